@@ -1,0 +1,683 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+
+#include <fmt/format.h>
+
+namespace pv {
+
+namespace {
+constexpr double kStepTolerance = 1e-6;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+std::string TypeNameOf(const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && text ? text.get() : typeid(e).name();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, std::uint64_t (*orderOf)(const GameObject*)) {
+    auto at = std::upper_bound(list.begin(), list.end(), object,
+                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
+    list.insert(at, object);
+}
+
+void EraseObject(std::vector<GameObject*>& list, GameObject* object) {
+    auto it = std::find(list.begin(), list.end(), object);
+    if (it != list.end()) list.erase(it);
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+}
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options), random_(options.seed), assets_(*this), delayed_(*this), routines_(*this), scenes_(*this) {
+    clock_.SetFixedDeltaTime(options.frameTime);
+}
+
+Engine::~Engine() {
+    // Objects go first, with their callbacks, while the services they use still exist.
+    UnloadScene(scenes_.Active());
+    UnloadScene(scenes_.Survivors());
+}
+
+// Objects -------------------------------------------------------------------------------------
+
+std::unique_ptr<GameObject> Engine::NewObject(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    object->order_ = nextOrder_++;
+    return object;
+}
+
+GameObject& Engine::AdoptInto(Scene& scene, std::unique_ptr<GameObject> object) { return scene.Adopt(std::move(object)); }
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> object = NewObject(std::move(name));
+    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
+    if (parent) {
+        object->isTemplate_ = parent->GetGameObject().isTemplate_;
+        object->transform_->parent_ = parent;
+        parent->children_.push_back(object->transform_);
+    }
+    GameObject& ref = scene.Adopt(std::move(object));
+    if (!ref.isTemplate_) ApplyHierarchyActivity(ref);
+    return ref;
+}
+
+GameObject& Engine::CreateTemplate(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> object = NewObject(std::move(name));
+    object->isTemplate_ = true;
+    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
+    if (parent) {
+        object->transform_->parent_ = parent;
+        parent->children_.push_back(object->transform_);
+    }
+    return scene.Adopt(std::move(object));
+}
+
+GameObject& Engine::Spawn(const GameObject& original) {
+    return Spawn(original, original.GetTransform().Position(), original.GetTransform().Rotation());
+}
+
+GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
+    std::unordered_map<const Object*, Object*> map;
+    map.reserve(32);
+    GameObject& copy = CopyTree(original, parent, scene, map);
+    copy.transform_->SetPosition(position);
+    copy.transform_->SetRotation(rotation);
+    std::vector<GameObject*> tree;
+    CollectSubtree(copy, tree);
+    for (GameObject* o : tree)
+        for (const auto& c : o->components_)
+            if (c->class_->HasReferences()) RemapReferences(*c, map);
+    ApplyHierarchyActivity(copy);
+    return copy;
+}
+
+GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
+                             std::unordered_map<const Object*, Object*>& map) {
+    std::unique_ptr<GameObject> object = NewObject(original.name_);
+    GameObject& copy = *object;
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = *copy.transform_;
+    const Transform& from = *original.transform_;
+    t.localPosition_ = from.localPosition_;
+    t.localRotation_ = from.localRotation_;
+    t.localScale_ = from.localScale_;
+    if (parent) {
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+    }
+    scene.Adopt(std::move(object));
+    map[&original] = &copy;
+    map[&from] = &t;
+
+    for (std::size_t i = 1; i < original.components_.size(); ++i) {
+        const Component& source = *original.components_[i];
+        if (!source.class_->create) {
+            log_.Warning(fmt::format("Spawn: component {} of '{}' cannot be copied", source.class_->name, original.name_));
+            continue;
+        }
+        std::unique_ptr<Component> component = classes_.Create(*source.class_);
+        component->owner_ = &copy;
+        Component& target = *component;
+        copy.components_.push_back(std::move(component));
+        CopyFields(source, target);
+        if (auto* b = dynamic_cast<const Behaviour*>(&source)) static_cast<Behaviour&>(target).enabled_ = b->enabled_;
+        map[&source] = &target;
+    }
+    for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
+    return copy;
+}
+
+void Engine::CopyFields(const Component& from, Component& to) const {
+    void* dst = static_cast<void*>(&to);
+    void* src = static_cast<void*>(const_cast<Component*>(&from));
+    from.Class().ForEachField([&](const FieldInfo& f) {
+        if (f.IsProperty()) {
+            if (f.name != "enabled") f.set(dst, f.get(src));
+        } else {
+            f.type->Copy(f.access(dst), f.access(src));
+        }
+    });
+}
+
+namespace {
+void RemapValue(void* field, const TypeDesc& type, const std::unordered_map<const Object*, Object*>& map, int depth) {
+    if (depth > 16) return;
+    switch (type.Kind()) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+        const Value v = type.Get(field);
+        const auto* o = std::get_if<ObjectValue>(&v);
+        if (!o) return;
+        auto it = map.find(ObjectRegistry::Get(o->handle));
+        if (it != map.end()) type.Set(field, ObjectValue{it->second->GetHandle()});
+        return;
+    }
+    case FieldKind::Array: {
+        const std::size_t n = type.Size(field);
+        for (std::size_t i = 0; i < n; ++i) RemapValue(type.At(field, i), *type.Element(), map, depth + 1);
+        return;
+    }
+    case FieldKind::Record:
+        if (const ClassInfo* cls = type.Class())
+            cls->ForEachField([&](const FieldInfo& f) {
+                if (!f.IsProperty()) RemapValue(f.access(field), *f.type, map, depth + 1);
+            });
+        return;
+    default: return;
+    }
+}
+} // namespace
+
+void Engine::RemapReferences(Component& component, const std::unordered_map<const Object*, Object*>& map) const {
+    void* self = static_cast<void*>(&component);
+    component.Class().ForEachField([&](const FieldInfo& f) {
+        if (!f.IsProperty()) RemapValue(f.access(self), *f.type, map, 0);
+    });
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(GameObject& object, float seconds) {
+    if (seconds <= 0) return Destroy(object);
+    delayed_.ScheduleDestroy(object.GetHandle(), clock_.Time() + seconds);
+}
+
+void Engine::Destroy(Component& component) {
+    if (&component == component.owner_->transform_) {
+        log_.Error(fmt::format("Destroying the transform of '{}' is not allowed; destroy the object instead",
+                               component.Name()));
+        return;
+    }
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void Engine::MoveObjects(Scene& from, Scene& to) {
+    const std::vector<Transform*> roots(from.roots_.begin(), from.roots_.end());
+    for (Transform* root : roots) {
+        std::vector<GameObject*> tree;
+        CollectSubtree(root->GetGameObject(), tree);
+        for (GameObject* o : tree) to.Adopt(from.Release(*o));
+    }
+    while (!from.templates_.empty()) to.Adopt(from.Release(*from.templates_.back()));
+}
+
+void Engine::KeepAcrossLoads(GameObject& object) {
+    GameObject& root = object.transform_->Root().GetGameObject();
+    Scene& survivors = scenes_.Survivors();
+    if (root.scene_ == &survivors || root.isTemplate_) return;
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (GameObject* o : tree) survivors.Adopt(o->scene_->Release(*o));
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    return it == byTag_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    return it == byTag_.end() ? std::vector<GameObject*>{} : it->second;
+}
+
+std::array<const Scene*, 2> Engine::LoadedScenes() const { return {&scenes_.Active(), &scenes_.Survivors()}; }
+
+std::vector<Component*> Engine::FindComponents(const ClassInfo& cls, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachObject([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy_) return;
+        for (const auto& c : go.components_)
+            if (c->class_->IsA(cls)) out.push_back(c.get());
+    });
+    return out;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    auto visit = [&](auto& self, Transform& t) -> void {
+        fn(t.GetGameObject());
+        for (std::size_t i = 0; i < t.children_.size(); ++i) self(self, *t.children_[i]);
+    };
+    for (const Scene* scene : LoadedScenes()) {
+        const std::vector<Transform*> roots(scene->Roots().begin(), scene->Roots().end());
+        for (Transform* root : roots) visit(visit, *root);
+    }
+}
+
+// Names and tags ------------------------------------------------------------------------------
+
+void Engine::Index(GameObject& object) {
+    if (object.indexed_) return;
+    object.indexed_ = true;
+    InsertByOrder(byName_[object.name_], &object, [](const GameObject* o) { return o->order_; });
+    InsertByOrder(byTag_[object.tag_], &object, [](const GameObject* o) { return o->order_; });
+}
+
+void Engine::Unindex(GameObject& object) {
+    if (!object.indexed_) return;
+    object.indexed_ = false;
+    if (auto it = byName_.find(object.name_); it != byName_.end()) EraseObject(it->second, &object);
+    if (auto it = byTag_.find(object.tag_); it != byTag_.end()) EraseObject(it->second, &object);
+}
+
+void Engine::OnRenamed(GameObject& object, std::string newName) {
+    const bool indexed = object.indexed_;
+    Unindex(object);
+    object.name_ = std::move(newName);
+    if (indexed) Index(object);
+}
+
+void Engine::OnRetagged(GameObject& object, std::string newTag) {
+    const bool indexed = object.indexed_;
+    Unindex(object);
+    object.tag_ = std::move(newTag);
+    if (indexed) Index(object);
+}
+
+// Lifecycle -----------------------------------------------------------------------------------
+
+std::string Engine::Where(const Component& component, std::string_view callback) const {
+    return fmt::format("{}.{} on '{}'", component.class_->name, callback, component.owner_->name_);
+}
+
+void Engine::Create(Component& component) {
+    if (component.created_) return;
+    component.created_ = true;
+    Guard(Where(component, "OnCreate"), [&] { component.OnCreate(); });
+}
+
+void Engine::TryEnable(Component& component) {
+    GameObject& owner = *component.owner_;
+    if (!component.created_ || component.live_ || component.destroyed_ || !owner.activeInHierarchy_ ||
+        !component.IsSwitchedOn())
+        return;
+    component.live_ = true;
+    if (&component == owner.transform_) return;
+    Guard(Where(component, "OnEnable"), [&] { component.OnEnable(); });
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (!behaviour || !component.live_) return;
+    if (behaviour->started_) {
+        AddToLists(*behaviour);
+    } else if (!behaviour->pendingStart_) {
+        behaviour->pendingStart_ = true;
+        pendingStarts_.emplace_back(*behaviour);
+    }
+}
+
+void Engine::Disable(Component& component) {
+    if (!component.live_) return;
+    component.live_ = false;
+    if (&component == component.owner_->transform_) return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) RemoveFromLists(*behaviour);
+    Guard(Where(component, "OnDisable"), [&] { component.OnDisable(); });
+}
+
+void Engine::OnAttached(Component& component) {
+    if (!component.owner_->activeInHierarchy_) return;
+    Create(component);
+    TryEnable(component);
+}
+
+void Engine::SetBehaviourEnabled(Behaviour& behaviour, bool enabled) {
+    behaviour.enabled_ = enabled;
+    if (enabled) TryEnable(behaviour);
+    else Disable(behaviour);
+}
+
+void Engine::SetObjectActive(GameObject& object, bool active) {
+    object.activeSelf_ = active;
+    if (!object.isTemplate_ && object.scene_) ApplyHierarchyActivity(object);
+}
+
+void Engine::CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed) {
+    const bool active = parentActive && object.activeSelf_ && !object.isTemplate_;
+    if (active == object.activeInHierarchy_) return; // nothing below changes either
+    object.activeInHierarchy_ = active;
+    changed.push_back(&object);
+    for (Transform* child : object.transform_->children_) CollectChanged(child->GetGameObject(), active, changed);
+}
+
+void Engine::ApplyHierarchyActivity(GameObject& root) {
+    const Transform* parent = root.transform_->parent_;
+    const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
+    std::vector<GameObject*> changed;
+    CollectChanged(root, parentActive, changed);
+    // Flags first for the whole subtree, so that callbacks see the final state of every object.
+    for (GameObject* o : changed) {
+        if (o->activeInHierarchy_ && !o->destroyRequested_) Index(*o);
+        else Unindex(*o);
+    }
+    for (GameObject* o : changed) {
+        const Ref<GameObject> alive(o);
+        if (!alive) continue;
+        if (o->activeInHierarchy_) {
+            for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+                Component& c = *o->components_[i];
+                Create(c);
+                if (o->activeInHierarchy_) TryEnable(c);
+            }
+        } else {
+            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+            routines_.StopOnObject(o->GetHandle());
+        }
+    }
+}
+
+void Engine::Reparent(GameObject& object, Transform* parent) {
+    Transform& t = *object.transform_;
+    Scene* oldScene = object.scene_;
+    if (t.parent_) {
+        auto& siblings = t.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    } else if (oldScene && !object.isTemplate_) {
+        oldScene->RemoveRoot(t);
+    }
+    t.parent_ = parent;
+    Scene* newScene = parent ? parent->GetGameObject().scene_ : oldScene;
+    if (parent) parent->children_.push_back(&t);
+    if (newScene && newScene != oldScene) {
+        std::vector<GameObject*> tree;
+        CollectSubtree(object, tree);
+        for (GameObject* o : tree) newScene->Adopt(o->scene_->Release(*o));
+    } else if (!parent && newScene && !object.isTemplate_) {
+        newScene->AddRoot(t);
+    }
+    if (!object.isTemplate_) ApplyHierarchyActivity(object);
+}
+
+void Engine::AddToLists(Behaviour& behaviour) {
+    const unsigned bits = behaviour.class_->callbacks;
+    for (int k = 0; k < kListCount; ++k) {
+        if (!(bits & (1u << k)) || behaviour.listSlot_[k] >= 0) continue;
+        behaviour.listSlot_[k] = static_cast<int>(lists_[k].size());
+        lists_[k].push_back(&behaviour);
+    }
+}
+
+void Engine::RemoveFromLists(Behaviour& behaviour) {
+    for (int k = 0; k < kListCount; ++k) {
+        int& slot = behaviour.listSlot_[k];
+        if (slot < 0) continue;
+        lists_[k][static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        listsDirty_ = true;
+    }
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    for (int k = 0; k < kListCount; ++k) {
+        auto& list = lists_[k];
+        std::size_t kept = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->listSlot_[k] = static_cast<int>(kept);
+            list[kept++] = b;
+        }
+        list.resize(kept);
+    }
+}
+
+void Engine::ActivateScene(Scene& scene) {
+    const std::vector<Transform*> roots(scene.roots_.begin(), scene.roots_.end());
+    for (Transform* root : roots)
+        if (Ref<Transform>(root)) ApplyHierarchyActivity(root->GetGameObject());
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    for (auto& service : services_) Guard("scene unload", [&] { service->OnSceneUnloading(scene); });
+    std::vector<GameObject*> all;
+    for (Transform* root : scene.roots_) CollectSubtree(root->GetGameObject(), all);
+    // Lookups made by the callbacks below find nothing of this scene.
+    for (GameObject* o : all) {
+        Unindex(*o);
+        o->destroyRequested_ = true;
+    }
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (const Ref<GameObject>& r : refs)
+        if (GameObject* o = r.Get()) {
+            o->activeInHierarchy_ = false;
+            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+            routines_.StopOnObject(o->GetHandle());
+        }
+    for (const Ref<GameObject>& r : refs)
+        if (GameObject* o = r.Get())
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.created_ && !c.destroyed_ && &c != o->transform_) {
+                    c.destroyed_ = true;
+                    Guard(Where(c, "OnDestroy"), [&] { c.OnDestroy(); });
+                }
+            }
+    scene.roots_.clear();
+    scene.objects_.clear();
+    scene.templates_.clear();
+}
+
+void Engine::TearDown(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (GameObject* o : tree) {
+        o->destroyRequested_ = true;
+        Unindex(*o);
+    }
+    for (GameObject* o : tree) {
+        o->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+        routines_.StopOnObject(o->GetHandle());
+    }
+    for (GameObject* o : tree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_ && !c.destroyed_ && &c != o->transform_) {
+                c.destroyed_ = true;
+                Guard(Where(c, "OnDestroy"), [&] { c.OnDestroy(); });
+            }
+        }
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    Transform& t = *object.transform_;
+    if (t.parent_) {
+        auto& siblings = t.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+        t.parent_ = nullptr;
+    } else if (object.scene_ && !object.isTemplate_) {
+        object.scene_->RemoveRoot(t);
+    }
+    TearDown(object);
+    std::vector<GameObject*> tree;
+    CollectSubtree(object, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        o->transform_->children_.clear();
+        o->transform_->parent_ = nullptr;
+        if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->Release(*o);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    GameObject& owner = *component.owner_;
+    Disable(component);
+    if (component.created_ && !component.destroyed_) {
+        component.destroyed_ = true;
+        Guard(Where(component, "OnDestroy"), [&] { component.OnDestroy(); });
+    }
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::ProcessDestroys() {
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (const Ref<Component>& c : components)
+            if (Component* alive = c.Get()) DestroyComponentNow(*alive);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        for (const Ref<GameObject>& o : objects)
+            if (GameObject* alive = o.Get()) DestroyNow(*alive);
+    }
+}
+
+// Calls into game code --------------------------------------------------------------------------
+
+void Engine::ReportError(std::exception_ptr error, std::string_view where) noexcept {
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EmptyRefError& e) {
+            log_.Error(fmt::format("EmptyRefError: {} ({})", e.what(), where));
+        } catch (const std::exception& e) {
+            log_.Error(fmt::format("{}: {} ({})", TypeNameOf(e), e.what(), where));
+        } catch (...) {
+            log_.Error(fmt::format("unknown error ({})", where));
+        }
+    } catch (...) {
+        // Logging itself failed (out of memory); nothing more can be done.
+    }
+}
+
+bool Engine::Invoke(Component& target, std::string_view operation, const Value& arg) {
+    const MethodInfo* method = target.Class().FindMethod(operation, arg);
+    if (!method) {
+        log_.Warning(fmt::format("{} has no operation {} that takes {}", target.Class().name, operation, TypeNameOf(arg)));
+        return false;
+    }
+    Guard(Where(target, operation), [&] { method->invoke(target, arg); });
+    return true;
+}
+
+void Engine::SendMessage(GameObject& object, std::string_view message, const Value& arg) {
+    const Ref<GameObject> alive(object);
+    for (std::size_t i = 0; alive && i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (const MethodInfo* method = c.Class().FindMethod(message, arg))
+            Guard(Where(c, message), [&] { method->invoke(c, arg); });
+    }
+}
+
+void Engine::RequestDebugPause() {
+    if (options_.developmentBuild) log_.Info("Debug pause requested");
+    else log_.Info("Debug pause requested; ignored outside a development build");
+}
+
+// Frame loop ----------------------------------------------------------------------------------
+
+void Engine::RunFrame() { RunFrame(options_.frameTime); }
+
+void Engine::RunFrame(double frameSeconds) {
+    if (hasQuit_) return;
+    // Calls scheduled between frames (start-up, tests, scenario commands) join before this frame.
+    delayed_.MergeScheduled();
+    BeginFrame(frameSeconds);
+    RunStarts();
+    RunPhysicsSteps();
+    RunList(kFrameList, &Behaviour::OnFrame, "OnFrame");
+    for (auto& service : services_) Guard("service step", [&] { service->OnAfterFrameSteps(); });
+    delayed_.RunDue(clock_.Time());
+    routines_.StepAll();
+    RunList(kLateList, &Behaviour::OnLateFrame, "OnLateFrame");
+    RunList(kGuiList, &Behaviour::OnGui, "OnGui");
+    for (auto& service : services_) Guard("GUI pass", [&] { service->OnGuiPass(); });
+    EndFrame();
+}
+
+void Engine::BeginFrame(double frameSeconds) {
+    clock_.BeginFrame(frameSeconds);
+    log_.SetFrame(clock_.FrameCount());
+    for (auto& service : services_) Guard("frame begin", [&] { service->OnFrameBegin(); });
+}
+
+void Engine::RunStarts() {
+    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+        std::vector<Ref<Behaviour>> starting;
+        starting.swap(pendingStarts_);
+        for (const Ref<Behaviour>& ref : starting) {
+            Behaviour* b = ref.Get();
+            if (!b) continue;
+            b->pendingStart_ = false;
+            if (!b->live_ || b->started_) continue;
+            b->started_ = true;
+            Guard(Where(*b, "OnStart"), [&] { b->OnStart(); });
+            if (b->live_) AddToLists(*b);
+        }
+    }
+}
+
+void Engine::RunPhysicsSteps() {
+    physicsAccumulator_ += clock_.scaledDelta_;
+    const double step = clock_.FixedStep();
+    for (int n = 0; physicsAccumulator_ + kStepTolerance >= step && step > 0; ++n) {
+        physicsAccumulator_ -= step;
+        if (n >= kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0; // a slow frame: drop the backlog rather than spiral
+            break;
+        }
+        clock_.inPhysicsStep_ = true;
+        RunList(kPhysicsList, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
+        const float seconds = clock_.FixedDeltaTime();
+        for (auto& service : services_) Guard("physics step", [&] { service->OnPhysicsStep(seconds); });
+        clock_.inPhysicsStep_ = false;
+    }
+}
+
+void Engine::RunList(ListKind kind, void (Behaviour::*callback)(), const char* name) {
+    auto& list = lists_[kind];
+    const std::size_t count = list.size(); // behaviours enabled during this pass wait for the next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        try {
+            (b->*callback)();
+        } catch (...) {
+            ReportError(std::current_exception(), Where(*b, name));
+        }
+    }
+}
+
+void Engine::EndFrame() {
+    ProcessDestroys();
+    scenes_.EndOfFrame();
+    ProcessDestroys();
+    if (quitRequested_ && !hasQuit_) RunQuit();
+    for (auto& service : services_) Guard("frame end", [&] { service->OnFrameEnd(); });
+    delayed_.MergeScheduled();
+    CompactLists();
+}
+
+void Engine::RunQuit() {
+    hasQuit_ = true;
+    std::vector<Ref<Behaviour>> live;
+    ForEachObject([&](GameObject& go) {
+        for (const auto& c : go.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) live.emplace_back(*b);
+    });
+    for (const Ref<Behaviour>& ref : live)
+        if (Behaviour* b = ref.Get()) Guard(Where(*b, "OnQuit"), [&] { b->OnQuit(); });
+    for (auto& service : services_) Guard("quit", [&] { service->OnQuit(); });
+}
+
+} // namespace pv

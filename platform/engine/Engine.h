@@ -1,0 +1,266 @@
+#pragma once
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/AssetLibrary.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ClassDB.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DelayedCalls.h"
+#include "platform/engine/EngineService.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RoutineRunner.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/detail/TypeDescs.h"
+
+namespace pv {
+
+struct EngineOptions {
+    double frameTime = 1.0 / 60.0; ///< the fixed frame time of headless runs
+    std::uint64_t seed = 0;
+    bool developmentBuild = false;  ///< debugger pauses are honoured only here
+};
+
+/// The engine runtime: it owns the scenes and their objects, the reflection registry, the clock,
+/// the log, the random numbers and the services, and runs the frame loop:
+///
+///   frame begin (services, input) -> first-frame starts -> fixed physics steps (behaviours, then
+///   the physics service with its contacts) -> per-frame steps -> services after the steps (tweens,
+///   web requests) -> due delayed calls -> routines -> late per-frame steps -> GUI pass -> destroys
+///   -> scene loads -> quit -> frame end (the store commits).
+///
+/// Everything runs on the main thread. Every game callback runs under a catch that logs one error
+/// line and goes on with the frame.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    ClassDB& Classes() { return classes_; }
+    const ClassDB& Classes() const { return classes_; }
+    Log& GetLog() { return log_; }
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    Random& GetRandom() { return random_; }
+    SceneManager& Scenes() { return scenes_; }
+    AssetLibrary& Assets() { return assets_; }
+    const EngineOptions& Options() const { return options_; }
+
+    // Services -------------------------------------------------------------------------------
+    template <class S>
+    S& AddService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        serviceByType_[typeid(S)] = &ref;
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    /// Registers an extra interface under which an added service is found.
+    template <class Interface, class S>
+    void ExposeService(S& service) {
+        serviceByType_[typeid(Interface)] = static_cast<Interface*>(&service);
+    }
+    template <class S>
+    S* Service() const {
+        auto it = serviceByType_.find(typeid(S));
+        return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Objects --------------------------------------------------------------------------------
+    /// A new active object in the active scene (or under parent); top level when parent is null.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// A new template in the active scene: spawnable, never in the hierarchy.
+    GameObject& CreateTemplate(std::string name, Transform* parent = nullptr);
+    /// A copy of an object or template (children, components, field values; references into the
+    /// original point into the copy), at a world position and rotation. Created and enabled at once.
+    GameObject& Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& Spawn(const GameObject& original);
+    /// Destroys the object and its children at the end of the frame (or after seconds of game time).
+    void Destroy(GameObject& object);
+    void Destroy(GameObject& object, float seconds);
+    /// Removes a component at the end of the frame.
+    void Destroy(Component& component);
+    /// The object (its top-level object) survives scene loads from now on.
+    void KeepAcrossLoads(GameObject& object);
+
+    /// The first active object with that exact name (in creation order), or null.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    /// Components of a type over the loaded scenes in hierarchy order; active ones unless asked.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    std::vector<Component*> FindComponents(const ClassInfo& cls, bool includeInactive = false) const;
+    /// Every object of the loaded scenes in hierarchy order (survivors last).
+    void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    /// The active scene and the survivors' scene, in search order.
+    std::array<const Scene*, 2> LoadedScenes() const;
+
+    // Frame loop ------------------------------------------------------------------------------
+    /// Runs one frame of frameSeconds of unscaled time (default: the options' frame time).
+    void RunFrame();
+    void RunFrame(double frameSeconds);
+    /// Asks the application to quit at the end of the frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    bool HasQuit() const { return hasQuit_; }
+    /// A debugger pause: honoured only in a development build, logged otherwise.
+    void RequestDebugPause();
+
+    // Calls into game code ---------------------------------------------------------------------
+    /// Runs fn under the engine's catch: an error logs "<Type>: <message> (<where>)" and the frame goes on.
+    template <class Fn>
+    bool Guard(std::string_view where, Fn&& fn) noexcept {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            ReportError(std::current_exception(), where);
+            return false;
+        }
+    }
+    void ReportError(std::exception_ptr error, std::string_view where) noexcept;
+    /// Calls a bound operation by name with an optional argument; false (and a warning) when the
+    /// class has no operation of that name that takes the argument.
+    bool Invoke(Component& target, std::string_view operation, const Value& arg = {});
+    /// Message dispatch: the operation on every component of the object that binds it.
+    void SendMessage(GameObject& object, std::string_view message, const Value& arg = {});
+
+    // Internals used by the object model and the platform pieces -------------------------------
+    DelayedCalls& Delayed() { return delayed_; }
+    RoutineRunner& Routines() { return routines_; }
+    /// Creation and enable of a component just attached to an active object.
+    void OnAttached(Component& component);
+    void SetObjectActive(GameObject& object, bool active);
+    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void Reparent(GameObject& object, Transform* parent);
+    void OnRenamed(GameObject& object, std::string newName);
+    void OnRetagged(GameObject& object, std::string newTag);
+    /// Brings every object of a just attached scene to life, in hierarchy order.
+    void ActivateScene(Scene& scene);
+    /// Disables then destroys every object of a scene, with their callbacks.
+    void UnloadScene(Scene& scene);
+    /// Makes `object`, built outside any scene (by a loader), part of the scene (not yet created).
+    GameObject& AdoptInto(Scene& scene, std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> NewObject(std::string name);
+    /// Moves every object of one scene into another (top-level order kept).
+    void MoveObjects(Scene& from, Scene& to);
+    /// Copies the bound field values of one component onto another of the same class.
+    void CopyFields(const Component& from, Component& to) const;
+
+private:
+    enum ListKind { kFrameList, kLateList, kPhysicsList, kGuiList, kListCount };
+
+    void BeginFrame(double frameSeconds);
+    void RunStarts();
+    void RunPhysicsSteps();
+    void RunList(ListKind kind, void (Behaviour::*callback)(), const char* name);
+    void EndFrame();
+    void RunQuit();
+
+    void TryEnable(Component& component);
+    void Disable(Component& component);
+    void Create(Component& component);
+    void ApplyHierarchyActivity(GameObject& root);
+    void CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
+    void AddToLists(Behaviour& behaviour);
+    void RemoveFromLists(Behaviour& behaviour);
+    void CompactLists();
+
+    void Index(GameObject& object);
+    void Unindex(GameObject& object);
+    void ProcessDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void TearDown(GameObject& root);
+    GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
+                         std::unordered_map<const Object*, Object*>& map);
+    void RemapReferences(Component& component, const std::unordered_map<const Object*, Object*>& map) const;
+    std::string Where(const Component& component, std::string_view callback) const;
+
+    EngineOptions options_;
+    ClassDB classes_;
+    Log log_;
+    Clock clock_;
+    Random random_;
+    AssetLibrary assets_;
+    DelayedCalls delayed_;
+    RoutineRunner routines_;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::unordered_map<std::type_index, void*> serviceByType_;
+    SceneManager scenes_; // after the services and routines: scenes go first on shutdown
+
+    std::vector<Behaviour*> lists_[kListCount];
+    bool listsDirty_ = false;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byTag_;
+    std::uint64_t nextOrder_ = 1;
+    double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool hasQuit_ = false;
+    bool unloading_ = false;
+};
+
+template <class T>
+T* Engine::FindComponent(bool includeInactive) const {
+    T* found = nullptr;
+    auto visit = [&](auto& self, Transform& t) -> bool {
+        GameObject& go = t.GetGameObject();
+        if (!includeInactive && !go.IsActiveInHierarchy()) return false;
+        if (T* c = go.template Get<T>()) return found = c, true;
+        for (Transform* child : t.Children())
+            if (self(self, *child)) return true;
+        return false;
+    };
+    for (const Scene* scene : LoadedScenes())
+        for (Transform* root : scene->Roots())
+            if (visit(visit, *root)) return found;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    auto visit = [&](auto& self, Transform& t) -> void {
+        GameObject& go = t.GetGameObject();
+        if (!includeInactive && !go.IsActiveInHierarchy()) return;
+        for (const auto& c : go.Components())
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        for (Transform* child : t.Children()) self(self, *child);
+    };
+    for (const Scene* scene : LoadedScenes())
+        for (Transform* root : scene->Roots()) visit(visit, *root);
+    return out;
+}
+
+} // namespace pv
+
+namespace pv {
+
+template <class T>
+T* AssetLibrary::Load(const std::string& path, std::string* error) {
+    const ClassInfo* cls = engine_.Classes().Find<T>();
+    if (!cls) {
+        if (error) *error = "asset class is not registered";
+        return nullptr;
+    }
+    return dynamic_cast<T*>(Load(*cls, path, error));
+}
+
+} // namespace pv

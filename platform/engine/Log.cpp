@@ -1,0 +1,56 @@
+#include "platform/engine/Log.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace pv {
+
+namespace {
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+} // namespace
+
+Log::Log() : logger_(std::make_shared<spdlog::logger>("pvgame")) {
+    logger_->set_level(spdlog::level::trace);
+    logger_->set_pattern("[%l] %v");
+    logger_->flush_on(spdlog::level::info);
+}
+
+Log::~Log() = default;
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text), frame_});
+    if (!logger_->sinks().empty()) logger_->log(ToSpd(level), "{}", text);
+}
+
+bool Log::Contains(std::string_view text, std::size_t from) const {
+    for (std::size_t i = from; i < lines_.size(); ++i)
+        if (lines_[i].text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void Log::EnableConsole(LogLevel minimum) {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_st>();
+    sink->set_level(ToSpd(minimum));
+    sink->set_pattern("[%l] %v");
+    logger_->sinks().push_back(sink);
+}
+
+void Log::AddFile(const std::string& path) {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true);
+    sink->set_pattern("[%l] %v");
+    logger_->sinks().push_back(sink);
+}
+
+} // namespace pv
