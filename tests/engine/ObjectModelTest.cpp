@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+
+using namespace pv;
+
+namespace {
+
+struct Waypoint {
+    Ref<GameObject> point;
+    float wait = 0;
+    static void Bind(ClassBuilder<Waypoint>& c) { c.Field("point", &Waypoint::point).Field("wait", &Waypoint::wait); }
+};
+
+class Guard : public Behaviour {
+public:
+    Ref<GameObject> target;
+    Ref<Transform> muzzle;
+    Ref<GameObject> outside;
+    std::vector<Waypoint> route;
+    float speed = 1;
+    static void Bind(ClassBuilder<Guard>& c) {
+        c.Field("target", &Guard::target)
+            .Field("muzzle", &Guard::muzzle)
+            .Field("outside", &Guard::outside)
+            .Field("route", &Guard::route)
+            .Field("speed", &Guard::speed);
+    }
+};
+
+class ObjectModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Classes().RegisterRecord<Waypoint>("Waypoint");
+        engine.Classes().Register<Guard>("Guard");
+    }
+    Engine engine;
+};
+
+TEST_F(ObjectModelTest, SpawnCopiesTheTreeAndPointsInternalReferencesIntoTheCopy) {
+    GameObject& world = engine.CreateObject("world");
+    GameObject& templ = engine.CreateTemplate("Soldier");
+    GameObject& gun = engine.CreateTemplate("Gun", &templ.GetTransform());
+    GameObject& post = engine.CreateTemplate("Post", &templ.GetTransform());
+    gun.GetTransform().SetLocalPosition({0, 1, 0});
+    Guard& g = templ.Add<Guard>();
+    g.target = &post;
+    g.muzzle = &gun.GetTransform();
+    g.outside = &world;
+    g.route = {{&post, 2.0f}, {&world, 3.0f}};
+    g.speed = 7;
+    g.SetEnabled(false);
+    EXPECT_EQ(engine.Find("Soldier"), nullptr); // templates are not in the hierarchy
+
+    GameObject& copy = engine.Spawn(templ, {10, 0, 0}, EulerToQuat({0, 90, 0}));
+    Guard* c = copy.Get<Guard>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 2);
+    GameObject& copyGun = copy.GetTransform().GetChild(0)->GetGameObject();
+    GameObject& copyPost = copy.GetTransform().GetChild(1)->GetGameObject();
+    EXPECT_EQ(c->target.Get(), &copyPost);
+    EXPECT_EQ(c->muzzle.Get(), &copyGun.GetTransform());
+    EXPECT_EQ(c->outside.Get(), &world);
+    EXPECT_EQ(c->route[0].point.Get(), &copyPost);
+    EXPECT_EQ(c->route[1].point.Get(), &world);
+    EXPECT_FLOAT_EQ(c->route[0].wait, 2.0f);
+    EXPECT_FLOAT_EQ(c->speed, 7);
+    EXPECT_FALSE(c->IsEnabled());
+    EXPECT_TRUE(c->IsCreated());
+    EXPECT_NEAR(glm::distance(copyGun.GetTransform().Position(), Vec3(10, 1, 0)), 0, 1e-5);
+    EXPECT_EQ(engine.Find("Soldier"), &copy);
+    // The template itself is untouched.
+    EXPECT_EQ(g.target.Get(), &post);
+}
+
+TEST_F(ObjectModelTest, NameAndTagIndexFollowRenameRetagActivationAndDestroy) {
+    GameObject& a = engine.CreateObject("A");
+    GameObject& b = engine.CreateObject("B");
+    a.SetTag("enemy");
+    b.SetTag("enemy");
+    EXPECT_EQ(engine.FindAllWithTag("enemy"), (std::vector<GameObject*>{&a, &b}));
+    a.SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("enemy"), &b);
+    EXPECT_EQ(engine.Find("A"), nullptr);
+    a.SetActive(true);
+    EXPECT_EQ(engine.FindWithTag("enemy"), &a); // creation order, not activation order
+    b.SetName("A");
+    EXPECT_EQ(engine.Find("A"), &a);
+    EXPECT_EQ(engine.Find("B"), nullptr);
+    a.SetTag("ally");
+    EXPECT_EQ(engine.FindWithTag("enemy"), &b);
+    engine.Destroy(b);
+    engine.RunFrame();
+    EXPECT_EQ(engine.FindWithTag("enemy"), nullptr);
+    EXPECT_EQ(engine.Find("A"), &a);
+}
+
+TEST_F(ObjectModelTest, FindComponentsInHierarchyOrderActiveOnlyUnlessAsked) {
+    GameObject& root = engine.CreateObject("root");
+    GameObject& off = engine.CreateObject("off", &root.GetTransform());
+    GameObject& on = engine.CreateObject("on", &root.GetTransform());
+    Guard& g1 = off.Add<Guard>();
+    Guard& g2 = on.Add<Guard>();
+    off.SetActive(false);
+    EXPECT_EQ(engine.FindComponents<Guard>(), (std::vector<Guard*>{&g2}));
+    EXPECT_EQ(engine.FindComponents<Guard>(true), (std::vector<Guard*>{&g1, &g2}));
+    EXPECT_EQ(engine.FindComponent<Guard>(), &g2);
+    EXPECT_EQ(root.GetInChildren<Guard>(true), &g1);
+}
+
+TEST_F(ObjectModelTest, ReparentingKeepsTheWorldPoseAndDetachingMakesTopLevel) {
+    GameObject& parent = engine.CreateObject("p");
+    parent.GetTransform().SetPosition({5, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = engine.CreateObject("c");
+    child.GetTransform().SetPosition({1, 2, 3});
+    child.GetTransform().SetParent(&parent.GetTransform());
+    EXPECT_NEAR(glm::distance(child.GetTransform().Position(), Vec3(1, 2, 3)), 0, 1e-5);
+    EXPECT_EQ(parent.GetTransform().Find("c"), &child.GetTransform());
+    parent.SetActive(false);
+    EXPECT_FALSE(child.IsActiveInHierarchy());
+    child.GetTransform().Detach();
+    EXPECT_TRUE(child.IsActiveInHierarchy());
+    EXPECT_EQ(child.GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(glm::distance(child.GetTransform().Position(), Vec3(1, 2, 3)), 0, 1e-5);
+    EXPECT_NEAR(child.GetTransform().LocalScale().x, 1, 1e-5);
+}
+
+TEST_F(ObjectModelTest, ReflectionReadsAndWritesFieldsByName) {
+    Guard& g = engine.CreateObject("g").Add<Guard>();
+    const ClassInfo& cls = g.Class();
+    EXPECT_EQ(cls.name, "Guard");
+    const FieldInfo* speed = cls.FindField("speed");
+    ASSERT_NE(speed, nullptr);
+    speed->type->Set(speed->access(static_cast<Component*>(&g)), Value{3});
+    EXPECT_FLOAT_EQ(g.speed, 3);
+    EXPECT_THROW(speed->type->Set(speed->access(static_cast<Component*>(&g)), Value{std::string("fast")}), FieldTypeError);
+    const FieldInfo* enabled = cls.FindField("enabled");
+    ASSERT_NE(enabled, nullptr);
+    enabled->set(static_cast<Component*>(&g), Value{false});
+    EXPECT_FALSE(g.IsEnabled());
+    EXPECT_EQ(cls.FindField("route")->type->Name(), "array of Waypoint");
+}
+
+TEST_F(ObjectModelTest, HandlesToDestroyedComponentsReadEmptyAndThrowADefinedError) {
+    GameObject& go = engine.CreateObject("g");
+    Ref<Guard> g(go.Add<Guard>());
+    engine.Destroy(*g);
+    EXPECT_TRUE(g);
+    engine.RunFrame();
+    EXPECT_FALSE(g);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_THROW((void)g->speed, EmptyRefError);
+    EXPECT_EQ(go.Get<Guard>(), nullptr);
+}
+
+} // namespace
