@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Transform.h"
+
+/// One camera point of a level intro and how long the intro camera stays on it.
+struct CamDummyDelay {
+    pv::Ref<pv::Transform> CamDummy;
+    float delay = 0; ///< seconds of game time
+
+    static void Bind(pv::ClassBuilder<CamDummyDelay>& c);
+};
