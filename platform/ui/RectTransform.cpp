@@ -1,0 +1,49 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace pv {
+
+namespace {
+RectTransform::Frame ScreenFrame(Vec2 screen) {
+    return {screen * 0.5f, {1, 1}, {-screen * 0.5f, screen * 0.5f}};
+}
+} // namespace
+
+UiRect RectTransform::LocalRect(Vec2 screen) const { return FrameOf(GetTransform(), screen).local; }
+
+UiRect RectTransform::ScreenRect(Vec2 screen) const { return FrameOf(GetTransform(), screen).OnScreen(); }
+
+RectTransform::Frame RectTransform::FrameOf(const Transform& transform, Vec2 screen) {
+    const GameObject& object = transform.GetGameObject();
+    const Canvas* canvas = object.Get<Canvas>();
+    if (canvas && canvas->IsRootCanvas()) return ScreenFrame(screen);
+    const Frame parent = transform.Parent() ? FrameOf(*transform.Parent(), screen) : ScreenFrame(screen);
+    const RectTransform* rect = object.Get<RectTransform>();
+    return rect ? rect->PlaceIn(parent) : parent;
+}
+
+RectTransform::Frame RectTransform::PlaceIn(const Frame& parent) const {
+    const Vec2 parentSize = parent.local.Size();
+    const Vec2 anchorLow = parent.local.min + anchorMin_ * parentSize;
+    const Vec2 anchorHigh = parent.local.min + anchorMax_ * parentSize;
+    const Vec2 size = anchorHigh - anchorLow + sizeDelta_;
+    const Vec2 pivotInParent = glm::mix(anchorLow, anchorHigh, pivot_) + anchoredPosition_;
+    const Vec3 scale = GetTransform().LocalScale();
+    Frame frame;
+    frame.origin = parent.origin + parent.scale * pivotInParent;
+    frame.scale = parent.scale * Vec2(scale.x, scale.y);
+    frame.local = {-pivot_ * size, (Vec2(1, 1) - pivot_) * size};
+    return frame;
+}
+
+void RectTransform::Bind(ClassBuilder<RectTransform>& c) {
+    c.Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_);
+}
+
+} // namespace pv
