@@ -49,6 +49,7 @@ public:
     virtual void OnControllerHit(const ControllerHit&) {}
 
 protected:
+    Behaviour() { isBehaviour_ = true; }
     bool IsSwitchedOn() const override { return enabled_; }
 
 private:

@@ -27,7 +27,7 @@ std::string Demangle(const char* mangled) {
 
 ClassDB::ClassDB() {
     NewClass("Component", typeid(Component), ClassKind::Component, nullptr);
-    NewClass("Transform", typeid(Transform), ClassKind::Component, Find<Component>());
+    transformClass_ = &NewClass("Transform", typeid(Transform), ClassKind::Component, Find<Component>());
     ClassInfo& behaviour = NewClass("Behaviour", typeid(Behaviour), ClassKind::Component, Find<Component>());
     ClassBuilder<Behaviour>(*this, behaviour)
         .Property<bool>("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled);

@@ -47,6 +47,7 @@ public:
         return Find(typeid(T));
     }
     const EnumInfo* FindEnum(std::type_index type) const;
+    const ClassInfo& TransformClass() const { return *transformClass_; }
     std::span<const std::unique_ptr<ClassInfo>> Classes() const { return classes_; }
 
     /// The type description of a C++ field type, made on first use.
@@ -71,6 +72,7 @@ public:
 private:
     ClassInfo& NewClass(std::string name, std::type_index type, ClassKind kind, const ClassInfo* base);
 
+    const ClassInfo* transformClass_ = nullptr;
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::string, ClassInfo*, detail::StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;

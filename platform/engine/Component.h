@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/ComponentArena.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Value.h"
@@ -49,6 +50,10 @@ public:
 
     bool IsCreated() const { return created_; }
 
+    // Components come from the component arena (see ComponentArena.h).
+    static void* operator new(std::size_t size) { return ComponentArena::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ComponentArena::Release(memory, size); }
+
 protected:
     Component() = default;
 
@@ -59,6 +64,9 @@ protected:
 
     /// Whether this component's own switch is on (behaviours have one; other components always are).
     virtual bool IsSwitchedOn() const { return true; }
+
+    /// Set by Behaviour, so that the frame loop need not ask the type system.
+    bool isBehaviour_ = false;
 
 private:
     friend class Engine;

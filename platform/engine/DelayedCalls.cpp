@@ -67,8 +67,7 @@ void DelayedCalls::Fire(Entry entry) {
         // Scheduled before the call, so that the operation can cancel its own repetition.
         incoming_.push_back({entry.due + entry.interval, nextSeq_++, entry.owner, entry.method, entry.interval, false});
     }
-    engine_.Guard(fmt::format("{}.{} on '{}'", component.Class().name, entry.method->name, component.Name()),
-                  [&] { entry.method->invoke(component, Value{}); });
+    engine_.GuardCall(component, entry.method->name, [&] { entry.method->invoke(component, Value{}); });
 }
 
 void DelayedCalls::MergeScheduled() {

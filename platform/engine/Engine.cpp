@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/SceneLoader.h"
+
 namespace pv {
 
 namespace {
@@ -20,6 +22,10 @@ std::string TypeNameOf(const std::exception& e) {
 }
 
 void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, std::uint64_t (*orderOf)(const GameObject*)) {
+    if (list.empty() || orderOf(list.back()) < orderOf(object)) {
+        list.push_back(object); // the usual case: the newest object
+        return;
+    }
     auto at = std::upper_bound(list.begin(), list.end(), object,
                                [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
     list.insert(at, object);
@@ -39,6 +45,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine(EngineOptions options)
     : options_(options), random_(options.seed), assets_(*this), delayed_(*this), routines_(*this), scenes_(*this) {
     clock_.SetFixedDeltaTime(options.frameTime);
+    scenes_.SetParser(&SceneLoader::Parse);
 }
 
 Engine::~Engine() {
@@ -87,9 +94,10 @@ GameObject& Engine::Spawn(const GameObject& original) {
 
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    std::unordered_map<const Object*, Object*> map;
-    map.reserve(32);
+    detail::CopyMap map;
+    map.Reserve(32);
     GameObject& copy = CopyTree(original, parent, scene, map);
+    map.Seal();
     copy.transform_->SetPosition(position);
     copy.transform_->SetRotation(rotation);
     std::vector<GameObject*> tree;
@@ -102,7 +110,7 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
 }
 
 GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                             std::unordered_map<const Object*, Object*>& map) {
+                             detail::CopyMap& map) {
     std::unique_ptr<GameObject> object = NewObject(original.name_);
     GameObject& copy = *object;
     copy.tag_ = original.tag_;
@@ -118,8 +126,9 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         parent->children_.push_back(&t);
     }
     scene.Adopt(std::move(object));
-    map[&original] = &copy;
-    map[&from] = &t;
+    map.Add(&original, &copy);
+    map.Add(&from, &t);
+    copy.components_.reserve(original.components_.size());
 
     for (std::size_t i = 1; i < original.components_.size(); ++i) {
         const Component& source = *original.components_[i];
@@ -132,8 +141,9 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         Component& target = *component;
         copy.components_.push_back(std::move(component));
         CopyFields(source, target);
-        if (auto* b = dynamic_cast<const Behaviour*>(&source)) static_cast<Behaviour&>(target).enabled_ = b->enabled_;
-        map[&source] = &target;
+        if (source.isBehaviour_)
+            static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
+        map.Add(&source, &target);
     }
     for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
@@ -152,7 +162,7 @@ void Engine::CopyFields(const Component& from, Component& to) const {
 }
 
 namespace {
-void RemapValue(void* field, const TypeDesc& type, const std::unordered_map<const Object*, Object*>& map, int depth) {
+void RemapValue(void* field, const TypeDesc& type, const detail::CopyMap& map, int depth) {
     if (depth > 16) return;
     switch (type.Kind()) {
     case FieldKind::ObjectRef:
@@ -160,8 +170,7 @@ void RemapValue(void* field, const TypeDesc& type, const std::unordered_map<cons
         const Value v = type.Get(field);
         const auto* o = std::get_if<ObjectValue>(&v);
         if (!o) return;
-        auto it = map.find(ObjectRegistry::Get(o->handle));
-        if (it != map.end()) type.Set(field, ObjectValue{it->second->GetHandle()});
+        if (Object* copy = map.Find(ObjectRegistry::Get(o->handle))) type.Set(field, ObjectValue{copy->GetHandle()});
         return;
     }
     case FieldKind::Array: {
@@ -180,7 +189,7 @@ void RemapValue(void* field, const TypeDesc& type, const std::unordered_map<cons
 }
 } // namespace
 
-void Engine::RemapReferences(Component& component, const std::unordered_map<const Object*, Object*>& map) const {
+void Engine::RemapReferences(Component& component, const detail::CopyMap& map) const {
     void* self = static_cast<void*>(&component);
     component.Class().ForEachField([&](const FieldInfo& f) {
         if (!f.IsProperty()) RemapValue(f.access(self), *f.type, map, 0);
@@ -280,6 +289,18 @@ void Engine::Unindex(GameObject& object) {
     if (auto it = byTag_.find(object.tag_); it != byTag_.end()) EraseObject(it->second, &object);
 }
 
+void Engine::UnindexAll(std::span<GameObject* const> objects) {
+    // One sweep over the index instead of one search per object: a scene's objects often share a tag.
+    bool any = false;
+    for (GameObject* o : objects) {
+        any = any || o->indexed_;
+        o->indexed_ = false;
+    }
+    if (!any) return;
+    for (auto* index : {&byName_, &byTag_})
+        for (auto& [key, list] : *index) std::erase_if(list, [](const GameObject* o) { return !o->indexed_; });
+}
+
 void Engine::OnRenamed(GameObject& object, std::string newName) {
     const bool indexed = object.indexed_;
     Unindex(object);
@@ -303,7 +324,7 @@ std::string Engine::Where(const Component& component, std::string_view callback)
 void Engine::Create(Component& component) {
     if (component.created_) return;
     component.created_ = true;
-    Guard(Where(component, "OnCreate"), [&] { component.OnCreate(); });
+    GuardCall(component, "OnCreate", [&] { component.OnCreate(); });
 }
 
 void Engine::TryEnable(Component& component) {
@@ -313,9 +334,9 @@ void Engine::TryEnable(Component& component) {
         return;
     component.live_ = true;
     if (&component == owner.transform_) return;
-    Guard(Where(component, "OnEnable"), [&] { component.OnEnable(); });
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (!behaviour || !component.live_) return;
+    GuardCall(component, "OnEnable", [&] { component.OnEnable(); });
+    if (!component.isBehaviour_ || !component.live_) return;
+    auto* behaviour = static_cast<Behaviour*>(&component);
     if (behaviour->started_) {
         AddToLists(*behaviour);
     } else if (!behaviour->pendingStart_) {
@@ -328,8 +349,8 @@ void Engine::Disable(Component& component) {
     if (!component.live_) return;
     component.live_ = false;
     if (&component == component.owner_->transform_) return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) RemoveFromLists(*behaviour);
-    Guard(Where(component, "OnDisable"), [&] { component.OnDisable(); });
+    if (component.isBehaviour_) RemoveFromLists(static_cast<Behaviour&>(component));
+    GuardCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::OnAttached(Component& component) {
@@ -450,10 +471,8 @@ void Engine::UnloadScene(Scene& scene) {
     std::vector<GameObject*> all;
     for (Transform* root : scene.roots_) CollectSubtree(root->GetGameObject(), all);
     // Lookups made by the callbacks below find nothing of this scene.
-    for (GameObject* o : all) {
-        Unindex(*o);
-        o->destroyRequested_ = true;
-    }
+    for (GameObject* o : all) o->destroyRequested_ = true;
+    UnindexAll(all);
     std::vector<Ref<GameObject>> refs(all.begin(), all.end());
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get()) {
@@ -467,7 +486,7 @@ void Engine::UnloadScene(Scene& scene) {
                 Component& c = *o->components_[i];
                 if (c.created_ && !c.destroyed_ && &c != o->transform_) {
                     c.destroyed_ = true;
-                    Guard(Where(c, "OnDestroy"), [&] { c.OnDestroy(); });
+                    GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
                 }
             }
     scene.roots_.clear();
@@ -492,7 +511,7 @@ void Engine::TearDown(GameObject& root) {
             Component& c = *o->components_[i];
             if (c.created_ && !c.destroyed_ && &c != o->transform_) {
                 c.destroyed_ = true;
-                Guard(Where(c, "OnDestroy"), [&] { c.OnDestroy(); });
+                GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
         }
 }
@@ -522,7 +541,7 @@ void Engine::DestroyComponentNow(Component& component) {
     Disable(component);
     if (component.created_ && !component.destroyed_) {
         component.destroyed_ = true;
-        Guard(Where(component, "OnDestroy"), [&] { component.OnDestroy(); });
+        GuardCall(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -566,7 +585,7 @@ bool Engine::Invoke(Component& target, std::string_view operation, const Value& 
         log_.Warning(fmt::format("{} has no operation {} that takes {}", target.Class().name, operation, TypeNameOf(arg)));
         return false;
     }
-    Guard(Where(target, operation), [&] { method->invoke(target, arg); });
+    GuardCall(target, operation, [&] { method->invoke(target, arg); });
     return true;
 }
 
@@ -575,7 +594,7 @@ void Engine::SendMessage(GameObject& object, std::string_view message, const Val
     for (std::size_t i = 0; alive && i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (const MethodInfo* method = c.Class().FindMethod(message, arg))
-            Guard(Where(c, message), [&] { method->invoke(c, arg); });
+            GuardCall(c, message, [&] { method->invoke(c, arg); });
     }
 }
 
@@ -621,7 +640,7 @@ void Engine::RunStarts() {
             b->pendingStart_ = false;
             if (!b->live_ || b->started_) continue;
             b->started_ = true;
-            Guard(Where(*b, "OnStart"), [&] { b->OnStart(); });
+            GuardCall(*b, "OnStart", [&] { b->OnStart(); });
             if (b->live_) AddToLists(*b);
         }
     }
@@ -647,7 +666,14 @@ void Engine::RunPhysicsSteps() {
 void Engine::RunList(ListKind kind, void (Behaviour::*callback)(), const char* name) {
     auto& list = lists_[kind];
     const std::size_t count = list.size(); // behaviours enabled during this pass wait for the next frame
+    // Behaviours live all over the heap: fetch them (their first two cache lines) before they are needed.
+    constexpr std::size_t kAhead = 24;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Behaviour* b = list[i];
         if (!b) continue;
         try {
@@ -676,7 +702,7 @@ void Engine::RunQuit() {
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) live.emplace_back(*b);
     });
     for (const Ref<Behaviour>& ref : live)
-        if (Behaviour* b = ref.Get()) Guard(Where(*b, "OnQuit"), [&] { b->OnQuit(); });
+        if (Behaviour* b = ref.Get()) GuardCall(*b, "OnQuit", [&] { b->OnQuit(); });
     for (auto& service : services_) Guard("quit", [&] { service->OnQuit(); });
 }
 

@@ -21,6 +21,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/detail/CopyMap.h"
 #include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
@@ -132,7 +133,20 @@ public:
             return false;
         }
     }
+    /// The same for a callback or operation of a component; the place is only spelled out on error.
+    template <class Fn>
+    bool GuardCall(const Component& component, std::string_view callback, Fn&& fn) noexcept {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            ReportError(std::current_exception(), Where(component, callback));
+            return false;
+        }
+    }
     void ReportError(std::exception_ptr error, std::string_view where) noexcept;
+    /// "Class.callback on 'object'", as error lines name the place.
+    std::string Where(const Component& component, std::string_view callback) const;
     /// Calls a bound operation by name with an optional argument; false (and a warning) when the
     /// class has no operation of that name that takes the argument.
     bool Invoke(Component& target, std::string_view operation, const Value& arg = {});
@@ -182,14 +196,14 @@ private:
 
     void Index(GameObject& object);
     void Unindex(GameObject& object);
+    void UnindexAll(std::span<GameObject* const> objects);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void TearDown(GameObject& root);
     GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                         std::unordered_map<const Object*, Object*>& map);
-    void RemapReferences(Component& component, const std::unordered_map<const Object*, Object*>& map) const;
-    std::string Where(const Component& component, std::string_view callback) const;
+                         detail::CopyMap& map);
+    void RemapReferences(Component& component, const detail::CopyMap& map) const;
 
     EngineOptions options_;
     ClassDB classes_;

@@ -9,7 +9,7 @@ namespace pv {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->owner_ = this;
-    transform->class_ = engine.Classes().Find<Transform>();
+    transform->class_ = &engine.Classes().TransformClass();
     transform->created_ = true;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
