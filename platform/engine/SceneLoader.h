@@ -1,13 +1,20 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneFieldWriter.h"
+#include "platform/engine/SceneJson.h"
 
 namespace pv {
 
+class Component;
 class Engine;
+class GameObject;
 
 /// Reads scene files (JSON, see docs/scene-format.md) into scenes whose objects are built, their
 /// fields set and references resolved, but not yet created: the scene manager attaches the scene
@@ -20,6 +27,60 @@ public:
                                             std::string& error);
     /// Reads and checks a file without keeping anything (`pvgame scene check FILE`).
     static bool Check(Engine& engine, const std::string& file, std::string& error);
+
+private:
+    struct ComponentEntry {
+        SceneJson json;
+        Component* component = nullptr;
+        std::string_view type;
+        std::string_view id;
+    };
+    /// One object or template of the file, built but owned here until the whole file has loaded.
+    struct ObjectEntry {
+        SceneJson json;
+        std::unique_ptr<GameObject> owned;
+        GameObject* object = nullptr;
+        bool isTemplate = false;
+        std::size_t item = 0; ///< position in its list, for messages about objects without an id
+        std::string_view id;
+        SceneJson parent;
+        std::size_t parentEntry = kNoEntry;
+        std::vector<ComponentEntry> components;
+    };
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    SceneLoader(Engine& engine, std::string fileLabel)
+        : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {}
+
+    std::unique_ptr<Scene> Build(SceneJson root, std::string sceneName);
+    void ReadList(SceneJson root, std::string_view key, bool templates);
+    void ReadObject(SceneJson item, bool isTemplate, std::size_t index);
+    void ReadIdentity(ObjectEntry& entry);
+    void ReadTransform(ObjectEntry& entry, SceneJson transform);
+    void ReadComponents(ObjectEntry& entry, SceneJson list);
+    void ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index);
+    void RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry, const ComponentEntry* component);
+    void ResolveParents();
+    void CheckForCycles() const;
+    void LinkParents();
+    void SetFields();
+    void SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component);
+    std::unique_ptr<GameObject> NewTemplate(std::string name);
+
+    void CheckKeys(SceneJson object, std::initializer_list<std::string_view> allowed, const ObjectEntry* entry,
+                   const ComponentEntry* component, std::string_view what) const;
+    std::string Context(const ObjectEntry* entry, const ComponentEntry* component) const;
+    std::string Describe(const ObjectEntry& entry) const;
+    [[noreturn]] void Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
+    /// Like Fail, for a message that starts with the field ("field maxHealth: expected float, ...").
+    [[noreturn]] void FailField(const ObjectEntry& entry, const ComponentEntry* component, std::string_view what) const;
+
+    Engine& engine_;
+    std::string label_;
+    std::vector<ObjectEntry> entries_;
+    SceneIds ids_;
+    SceneFieldWriter writer_;
+    std::unordered_map<std::string_view, std::size_t, detail::StringHash, std::equal_to<>> objectEntries_;
 };
 
 } // namespace pv

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/SceneJson.h"
+#include "platform/engine/detail/TypeDescs.h"
+
+namespace pv {
+
+class Component;
+class Engine;
+class GameObject;
+
+/// What an id of a scene file names: an object (or template), or one component of one.
+struct SceneTarget {
+    GameObject* object = nullptr;
+    Component* component = nullptr; ///< null when the id is an object's
+};
+using SceneIds = std::unordered_map<std::string_view, SceneTarget, detail::StringHash, std::equal_to<>>;
+
+/// Writes the JSON values of a scene file into reflected fields: scalars, vectors, rotations,
+/// colours, enumerations by name or value, references by id, assets by path, arrays and records.
+/// A value that does not fit throws FieldTypeError("field a.b[2]: expected ..., found ...").
+class SceneFieldWriter {
+public:
+    SceneFieldWriter(Engine& engine, const SceneIds& ids) : engine_(engine), ids_(ids) {}
+
+    /// Sets one field of an instance (the Component* of a component, or a record) from its value.
+    void Write(void* instance, const FieldInfo& field, SceneJson value);
+    /// Converts a value of a scalar, vector, rotation, colour or reference type, named `what` in messages.
+    Value Read(std::string_view what, const TypeDesc& type, SceneJson value);
+
+private:
+    struct PathPart {
+        std::string_view name; ///< empty for an array element
+        std::size_t index = 0;
+    };
+
+    void WriteInto(void* address, const TypeDesc& type, SceneJson value);
+    void WriteArray(void* address, const TypeDesc& type, SceneJson value);
+    void WriteRecord(void* address, const TypeDesc& type, SceneJson value);
+    void WriteField(void* instance, const FieldInfo& field, SceneJson value);
+    Value ToValue(const TypeDesc& type, SceneJson value) const;
+    Value ToNumberArray(const TypeDesc& type, SceneJson value) const;
+    Value ToEnum(const TypeDesc& type, SceneJson value) const;
+    Value ToObjectRef(const TypeDesc& type, SceneJson value) const;
+    Value ToComponentRef(const TypeDesc& type, SceneJson value) const;
+    Value ToAsset(const TypeDesc& type, SceneJson value) const;
+    const SceneTarget& Lookup(const TypeDesc& type, SceneJson value) const;
+
+    [[noreturn]] void Fail(std::string_view what) const;
+    [[noreturn]] void Mismatch(std::string_view expected, SceneJson found) const;
+    std::string Path() const;
+
+    Engine& engine_;
+    const SceneIds& ids_;
+    std::vector<PathPart> path_;
+};
+
+} // namespace pv

@@ -1,0 +1,368 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneDocument.h"
+#include "platform/engine/SceneFileError.h"
+
+namespace pv {
+
+namespace {
+constexpr int kLayerCount = 32; // layers index 32-bit culling and collision masks
+
+// Files inside the data folder are named from it ("scenes/X.json"), others as given.
+std::string LabelOf(Engine& engine, const std::string& file) {
+    const std::string& folder = engine.Scenes().DataFolder();
+    if (!folder.empty() && file.size() > folder.size() + 1 && file.starts_with(folder) && file[folder.size()] == '/')
+        return file.substr(folder.size() + 1);
+    return file;
+}
+
+std::string Expect(std::string_view key, std::string_view expected, SceneJson found) {
+    return fmt::format("{}: expected {}, found {}", key, expected, found.Describe());
+}
+
+std::string FieldNames(const ClassInfo& cls) {
+    std::string names;
+    cls.ForEachField([&](const FieldInfo& f) { names += (names.empty() ? "" : ", ") + f.name; });
+    return names.empty() ? "none" : names;
+}
+} // namespace
+
+// Entry points ---------------------------------------------------------------------------------
+
+std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = LabelOf(engine, file) + ": cannot be read (no such file)";
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = LabelOf(engine, file) + ": cannot be read";
+        return nullptr;
+    }
+    return ParseText(engine, text, file, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
+                                              std::string& error) {
+    const std::string label = LabelOf(engine, fileName);
+    try {
+        SceneDocument doc;
+        std::string syntax;
+        if (!doc.Parse(text, syntax)) {
+            error = fmt::format("{}: bad JSON {}", label, syntax);
+            return nullptr;
+        }
+        SceneLoader loader(engine, label);
+        return loader.Build(doc.Root(), std::filesystem::path(fileName).stem().string());
+    } catch (const SceneFileError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        // A game class that throws while being built or set: still one line, still nothing loaded.
+        error = fmt::format("{}: {}", label, e.what());
+    } catch (...) {
+        error = label + ": unknown error";
+    }
+    return nullptr;
+}
+
+bool SceneLoader::Check(Engine& engine, const std::string& file, std::string& error) {
+    // The scene is built as for a load and dropped before anything of it is created.
+    return Parse(engine, file, error) != nullptr;
+}
+
+// Building ------------------------------------------------------------------------------------
+
+std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName) {
+    if (!root.IsObject()) Fail(nullptr, nullptr, Expect("top level", "an object with \"objects\" and \"templates\"", root));
+    CheckKeys(root, {"objects", "templates"}, nullptr, nullptr, "top level");
+    std::size_t count = 0;
+    for (const char* list : {"objects", "templates"})
+        if (SceneJson items = root.Find(list); items.IsArray()) count += items.Size();
+    entries_.reserve(count);
+    ids_.reserve(count * 2);
+    objectEntries_.reserve(count);
+
+    ReadList(root, "objects", false);
+    ReadList(root, "templates", true);
+    ResolveParents();
+    CheckForCycles();
+    LinkParents();
+    SetFields();
+
+    // Only now that nothing can fail does the file's content join a scene.
+    auto scene = std::make_unique<Scene>(std::move(sceneName), -1);
+    for (ObjectEntry& entry : entries_) engine_.AdoptInto(*scene, std::move(entry.owned));
+    return scene;
+}
+
+void SceneLoader::ReadList(SceneJson root, std::string_view key, bool templates) {
+    const SceneJson list = root.Find(key);
+    if (!list) return;
+    if (!list.IsArray()) Fail(nullptr, nullptr, Expect(key, "an array of objects", list));
+    std::size_t index = 0;
+    for (SceneJson item : list) ReadObject(item, templates, index++);
+}
+
+void SceneLoader::ReadObject(SceneJson item, bool isTemplate, std::size_t index) {
+    ObjectEntry& entry = entries_.emplace_back();
+    entry.json = item;
+    entry.isTemplate = isTemplate;
+    entry.item = index;
+    if (!item.IsObject()) Fail(&entry, nullptr, fmt::format("expected an object, found {}", item.Describe()));
+    CheckKeys(item, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"}, &entry, nullptr,
+              "object");
+    ReadIdentity(entry);
+    if (SceneJson transform = item.Find("transform")) ReadTransform(entry, transform);
+    if (SceneJson components = item.Find("components")) ReadComponents(entry, components);
+}
+
+void SceneLoader::ReadIdentity(ObjectEntry& entry) {
+    const SceneJson item = entry.json;
+    if (SceneJson id = item.Find("id")) {
+        if (!id.IsString() || id.String().empty()) Fail(&entry, nullptr, Expect("id", "a non-empty text", id));
+        entry.id = id.String();
+    }
+    std::string name = entry.id.empty() ? "GameObject" : std::string(entry.id);
+    if (SceneJson n = item.Find("name")) {
+        if (!n.IsString()) Fail(&entry, nullptr, Expect("name", "text", n));
+        name = n.String();
+    }
+    entry.owned = entry.isTemplate ? NewTemplate(std::move(name)) : engine_.NewObject(std::move(name));
+    entry.object = entry.owned.get();
+    GameObject& object = *entry.object;
+
+    if (SceneJson tag = item.Find("tag")) {
+        if (!tag.IsString() || tag.String().empty()) Fail(&entry, nullptr, Expect("tag", "a non-empty text", tag));
+        object.SetTag(std::string(tag.String()));
+    }
+    if (SceneJson layer = item.Find("layer")) {
+        std::int64_t value = -1;
+        if (!layer.TryGetInteger(value) || value < 0 || value >= kLayerCount)
+            Fail(&entry, nullptr, Expect("layer", fmt::format("an integer 0..{}", kLayerCount - 1), layer));
+        object.SetLayer(static_cast<int>(value));
+    }
+    if (SceneJson active = item.Find("active")) {
+        if (!active.IsBool()) Fail(&entry, nullptr, Expect("active", "true or false", active));
+        object.SetActive(active.Bool());
+    }
+    if (SceneJson parent = item.Find("parent"); parent && !parent.IsNull()) {
+        if (!parent.IsString() || parent.String().empty())
+            Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
+        entry.parent = parent;
+    }
+    if (!entry.id.empty()) {
+        RegisterId(entry.id, {entry.object, nullptr}, entry, nullptr);
+        objectEntries_.emplace(entry.id, entries_.size() - 1);
+    }
+}
+
+void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
+    if (!transform.IsObject()) Fail(&entry, nullptr, Expect("transform", "an object", transform));
+    CheckKeys(transform, {"position", "rotation", "scale"}, &entry, nullptr, "transform");
+    ClassDB& classes = engine_.Classes();
+    Transform& t = entry.object->GetTransform();
+    try {
+        if (SceneJson p = transform.Find("position"))
+            t.SetLocalPosition(std::get<Vec3>(writer_.Read("transform.position", *classes.TypeOf<Vec3>(), p)));
+        if (SceneJson r = transform.Find("rotation"))
+            t.SetLocalRotation(std::get<Quat>(writer_.Read("transform.rotation", *classes.TypeOf<Quat>(), r)));
+        if (SceneJson s = transform.Find("scale"))
+            t.SetLocalScale(std::get<Vec3>(writer_.Read("transform.scale", *classes.TypeOf<Vec3>(), s)));
+    } catch (const FieldTypeError& e) {
+        FailField(entry, nullptr, e.what());
+    }
+}
+
+void SceneLoader::ReadComponents(ObjectEntry& entry, SceneJson list) {
+    if (!list.IsArray()) Fail(&entry, nullptr, Expect("components", "an array", list));
+    entry.components.reserve(list.Size());
+    std::size_t index = 0;
+    for (SceneJson item : list) ReadComponent(entry, item, index++);
+}
+
+void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index) {
+    ComponentEntry& component = entry.components.emplace_back();
+    component.json = item;
+    if (!item.IsObject())
+        Fail(&entry, nullptr, fmt::format("components[{}]: expected an object, found {}", index, item.Describe()));
+    const SceneJson type = item.Find("type");
+    if (!type.IsString() || type.String().empty())
+        Fail(&entry, nullptr, fmt::format("components[{}]: {}", index, Expect("type", "the class name", type)));
+    component.type = type.String();
+    if (SceneJson id = item.Find("id")) {
+        if (!id.IsString() || id.String().empty()) Fail(&entry, &component, Expect("id", "a non-empty text", id));
+        component.id = id.String();
+    }
+    CheckKeys(item, {"type", "id", "enabled", "fields"}, &entry, &component, "component");
+
+    const ClassInfo* cls = engine_.Classes().Find(component.type);
+    if (!cls) Fail(&entry, &component, "unknown component type");
+    if (cls->kind != ClassKind::Component) Fail(&entry, &component, "not a component type");
+    if (cls == engine_.Classes().Find<Transform>())
+        Fail(&entry, &component, "every object has its transform; give it with the object's \"transform\"");
+    if (!cls->create) Fail(&entry, &component, "this class cannot be added by name (it is abstract)");
+    component.component = &entry.object->Add(*cls);
+
+    if (SceneJson enabled = item.Find("enabled")) {
+        if (!enabled.IsBool()) Fail(&entry, &component, Expect("enabled", "true or false", enabled));
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.component)) behaviour->SetEnabled(enabled.Bool());
+        else if (!enabled.Bool()) Fail(&entry, &component, "enabled: only behaviours can be disabled");
+    }
+    if (SceneJson fields = item.Find("fields"); fields && !fields.IsObject())
+        Fail(&entry, &component, Expect("fields", "an object of field values", fields));
+    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component}, entry, &component);
+}
+
+void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
+                             const ComponentEntry* component) {
+    auto [it, added] = ids_.emplace(id, target);
+    if (added) return;
+    const SceneTarget& first = it->second;
+    const std::string other = first.component
+                                  ? fmt::format("component {} of '{}'", first.component->Class().name, first.object->Name())
+                                  : fmt::format("object '{}'", first.object->Name());
+    Fail(&entry, component, fmt::format("duplicate id '{}' (already the id of {})", id, other));
+}
+
+std::unique_ptr<GameObject> SceneLoader::NewTemplate(std::string name) {
+    // Only the engine can mark an object as a template, and it files new templates in the active
+    // scene. Taking the new one straight back (it is that scene's last template) leaves the scene as
+    // it was and nothing is ever called on a template.
+    GameObject& made = engine_.CreateTemplate(std::move(name));
+    return made.GetScene()->Release(made);
+}
+
+// Hierarchy -----------------------------------------------------------------------------------
+
+void SceneLoader::ResolveParents() {
+    for (ObjectEntry& entry : entries_) {
+        if (!entry.parent) continue;
+        const std::string_view id = entry.parent.String();
+        auto it = objectEntries_.find(id);
+        if (it == objectEntries_.end()) {
+            if (ids_.contains(id)) Fail(&entry, nullptr, fmt::format("parent '{}' is the id of a component, not of an object", id));
+            Fail(&entry, nullptr, fmt::format("parent '{}' does not exist", id));
+        }
+        const ObjectEntry& parent = entries_[it->second];
+        if (parent.isTemplate != entry.isTemplate)
+            Fail(&entry, nullptr,
+                 entry.isTemplate ? fmt::format("parent '{}' is a scene object; a template's parent must be a template", id)
+                                  : fmt::format("parent '{}' is a template; a scene object's parent must be a scene object", id));
+        entry.parentEntry = it->second;
+    }
+}
+
+void SceneLoader::CheckForCycles() const {
+    enum : std::uint8_t { kUnseen, kOnPath, kDone };
+    std::vector<std::uint8_t> state(entries_.size(), kUnseen);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < entries_.size(); ++start) {
+        path.clear();
+        std::size_t at = start;
+        while (at != kNoEntry && state[at] == kUnseen) {
+            state[at] = kOnPath;
+            path.push_back(at);
+            at = entries_[at].parentEntry;
+        }
+        if (at != kNoEntry && state[at] == kOnPath) {
+            std::string chain;
+            auto from = std::find(path.begin(), path.end(), at);
+            for (auto i = from; i != path.end(); ++i) chain += std::string(entries_[*i].id) + " -> ";
+            chain += entries_[at].id;
+            const ObjectEntry& entry = entries_[at];
+            Fail(&entry, nullptr, fmt::format("parent '{}' makes a cycle: {}", entry.parent.String(), chain));
+        }
+        for (std::size_t i : path) state[i] = kDone;
+    }
+}
+
+void SceneLoader::LinkParents() {
+    // In list order, so that children keep the order in which the file lists them.
+    for (ObjectEntry& entry : entries_)
+        if (entry.parentEntry != kNoEntry)
+            entry.object->GetTransform().SetParent(&entries_[entry.parentEntry].object->GetTransform(), false);
+}
+
+// Fields --------------------------------------------------------------------------------------
+
+void SceneLoader::SetFields() {
+    for (const ObjectEntry& entry : entries_)
+        for (const ComponentEntry& component : entry.components) SetComponentFields(entry, component);
+}
+
+void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component) {
+    const SceneJson fields = component.json.Find("fields");
+    if (!fields) return;
+    const ClassInfo& cls = component.component->Class();
+    void* instance = static_cast<void*>(component.component);
+    for (SceneJson member : fields) {
+        const FieldInfo* field = cls.FindField(member.Key());
+        if (!field)
+            FailField(entry, &component,
+                      fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name, FieldNames(cls)));
+        try {
+            writer_.Write(instance, *field, member);
+        } catch (const FieldTypeError& e) {
+            FailField(entry, &component, e.what());
+        } catch (const std::exception& e) {
+            FailField(entry, &component, fmt::format("field {}: {}", member.Key(), e.what()));
+        }
+    }
+}
+
+// Messages ------------------------------------------------------------------------------------
+
+void SceneLoader::CheckKeys(SceneJson object, std::initializer_list<std::string_view> allowed, const ObjectEntry* entry,
+                            const ComponentEntry* component, std::string_view what) const {
+    for (SceneJson member : object) {
+        bool known = false;
+        for (std::string_view key : allowed) known = known || member.Key() == key;
+        if (known) continue;
+        std::string keys;
+        for (std::string_view key : allowed) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", key);
+        Fail(entry, component, fmt::format("unknown key \"{}\" in the {} (expected {})", member.Key(), what, keys));
+    }
+}
+
+std::string SceneLoader::Describe(const ObjectEntry& entry) const {
+    const char* kind = entry.isTemplate ? "template" : "object";
+    const SceneJson name = entry.json.Find("name");
+    std::string text = entry.object      ? fmt::format("{} '{}'", kind, entry.object->Name())
+                       : name.IsString() ? fmt::format("{} '{}'", kind, name.String())
+                                         : std::string(kind);
+    // The id is read after the keys are checked; a message about a key still names it.
+    const SceneJson id = entry.json.Find("id");
+    if (!entry.id.empty()) return text + fmt::format(" (id {})", entry.id);
+    if (id.IsString() && !id.String().empty()) return text + fmt::format(" (id {})", id.String());
+    return text + fmt::format(" ({}[{}])", entry.isTemplate ? "templates" : "objects", entry.item);
+}
+
+std::string SceneLoader::Context(const ObjectEntry* entry, const ComponentEntry* component) const {
+    std::string text = label_;
+    if (entry) text += ": " + Describe(*entry);
+    if (component) {
+        text += fmt::format(", component {}", component->type);
+        if (!component->id.empty()) text += fmt::format(" (id {})", component->id);
+    }
+    return text;
+}
+
+void SceneLoader::Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const {
+    throw SceneFileError(fmt::format("{}: {}", Context(entry, component), what));
+}
+
+void SceneLoader::FailField(const ObjectEntry& entry, const ComponentEntry* component, std::string_view what) const {
+    throw SceneFileError(fmt::format("{}, {}", Context(&entry, component), what));
+}
+
+} // namespace pv
