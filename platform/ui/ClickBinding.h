@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Value.h"
+
+namespace pv {
+
+/// Which of a binding's authored arguments the operation receives.
+enum class ClickArgument { None = 0, Int = 1, Float = 2, Text = 3, Bool = 4 };
+
+/// One operation a button's click calls, as authored in the scene: a bound operation of a
+/// component, or "SetActive" on an object.
+struct ClickBinding {
+    Ref<GameObject> target{};  ///< used when no component is given
+    Ref<Component> component{};
+    std::string operation{};
+    ClickArgument argument = ClickArgument::None;
+    int intArgument = 0;
+    float floatArgument = 0;
+    std::string textArgument{};
+    bool boolArgument = false;
+
+    /// The authored argument as the value the operation receives.
+    Value ArgumentValue() const;
+
+    static void Bind(ClassBuilder<ClickBinding>& c);
+};
+
+} // namespace pv
