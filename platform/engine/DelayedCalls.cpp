@@ -48,7 +48,7 @@ bool DelayedCalls::IsPending(Handle owner) const {
 
 void DelayedCalls::RunDue(double now) {
     while (!queue_.empty() && queue_.front().due <= now + kDueTolerance) {
-        std::pop_heap(queue_.begin(), queue_.end(), Later);
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
         Entry entry = queue_.back();
         queue_.pop_back();
         if (!entry.cancelled) Fire(entry);
@@ -71,9 +71,15 @@ void DelayedCalls::Fire(Entry entry) {
 }
 
 void DelayedCalls::MergeScheduled() {
-    for (Entry& e : incoming_) {
-        queue_.push_back(e);
-        std::push_heap(queue_.begin(), queue_.end(), Later);
+    if (incoming_.empty()) return;
+    if (incoming_.size() > queue_.size()) {
+        queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+        std::make_heap(queue_.begin(), queue_.end(), Later{}); // linear, cheaper than one push per call here
+    } else {
+        for (const Entry& e : incoming_) {
+            queue_.push_back(e);
+            std::push_heap(queue_.begin(), queue_.end(), Later{});
+        }
     }
     incoming_.clear();
 }

@@ -41,9 +41,10 @@ private:
         float interval;           ///< > 0: repeating
         bool cancelled;
     };
-    static bool Later(const Entry& a, const Entry& b) {
-        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+    /// Heap order: the earliest due (then the earliest scheduled) on top. A type, so that it inlines.
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    };
     void Fire(Entry entry);
 
     Engine& engine_;

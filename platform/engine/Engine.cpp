@@ -100,11 +100,7 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
     map.Seal();
     copy.transform_->SetPosition(position);
     copy.transform_->SetRotation(rotation);
-    std::vector<GameObject*> tree;
-    CollectSubtree(copy, tree);
-    for (GameObject* o : tree)
-        for (const auto& c : o->components_)
-            if (c->class_->HasReferences()) RemapReferences(*c, map);
+    for (Component* c : map.CopiesWithReferences()) RemapReferences(*c, map);
     ApplyHierarchyActivity(copy);
     return copy;
 }
@@ -144,6 +140,7 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         if (source.isBehaviour_)
             static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
         map.Add(&source, &target);
+        if (target.class_->HasReferences()) map.AddCopyWithReferences(&target);
     }
     for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
@@ -382,6 +379,7 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
     const Transform* parent = root.transform_->parent_;
     const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
     std::vector<GameObject*> changed;
+    changed.reserve(16);
     CollectChanged(root, parentActive, changed);
     // Flags first for the whole subtree, so that callbacks see the final state of every object.
     for (GameObject* o : changed) {

@@ -12,6 +12,7 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
     transform->class_ = &engine.Classes().TransformClass();
     transform->created_ = true;
     transform_ = transform.get();
+    components_.reserve(4);
     components_.push_back(std::move(transform));
 }
 

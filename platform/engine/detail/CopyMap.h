@@ -4,8 +4,9 @@
 #include <vector>
 
 namespace pv {
+class Component;
 class Object;
-}
+} // namespace pv
 
 namespace pv::detail {
 
@@ -22,8 +23,13 @@ public:
         return it != pairs_.end() && it->first == original ? it->second : nullptr;
     }
 
+    /// The copied components whose fields may hold references to remap.
+    void AddCopyWithReferences(Component* copy) { withReferences_.push_back(copy); }
+    const std::vector<Component*>& CopiesWithReferences() const { return withReferences_; }
+
 private:
     std::vector<std::pair<const Object*, Object*>> pairs_;
+    std::vector<Component*> withReferences_;
 };
 
 } // namespace pv::detail
