@@ -1,0 +1,88 @@
+#include "platform/kit/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/KitService.h"
+#include "platform/kit/Weapon.h"
+
+namespace pv {
+
+namespace {
+constexpr float kFailDelaySeconds = 3;
+constexpr float kLookDistance = 10;
+} // namespace
+
+void PlayerController::Bind(ClassBuilder<PlayerController>& c) {
+    c.Field("aimSensitivity", &PlayerController::aimSensitivity)
+        .Field("minPitch", &PlayerController::minPitch)
+        .Field("maxPitch", &PlayerController::maxPitch)
+        .Field("shoulderHeight", &PlayerController::shoulderHeight)
+        .Field("moveInput", &PlayerController::moveInput)
+        .Field("aimYaw", &PlayerController::aimYaw)
+        .Field("aimPitch", &PlayerController::aimPitch)
+        .Field("fireHeld", &PlayerController::fireHeld)
+        .Method("OnDead", &PlayerController::OnDead)
+        .Method("OnRespawn", &PlayerController::OnRespawn);
+}
+
+void PlayerController::OnCreate() {
+    const Vec3 forward = GetTransform().Forward();
+    aimYaw = glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+CharacterMotor* PlayerController::Motor() const { return Get<CharacterMotor>(); }
+CharacterHealth* PlayerController::Health() const { return Get<CharacterHealth>(); }
+
+Vec3 PlayerController::AimDirection() const {
+    const float yaw = glm::radians(aimYaw);
+    const float pitch = glm::radians(aimPitch);
+    return {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+}
+
+void PlayerController::Look(Vec2 pointerDelta) {
+    aimYaw = std::remainder(aimYaw + pointerDelta.x * aimSensitivity, 360.0f);
+    aimPitch = std::clamp(aimPitch + pointerDelta.y * aimSensitivity, minPitch, maxPitch);
+}
+
+void PlayerController::OnFrame() {
+    if (KitService::IsGamePaused(GetEngine())) return;
+    CharacterMotor* motor = Motor();
+    if (!motor) return;
+    if (const CharacterHealth* health = Health(); health && health->IsDead()) {
+        motor->inputMovement = {0, 0, 0};
+        return;
+    }
+    DriveMotor(*motor);
+    if (fireHeld) Fire(*motor);
+}
+
+void PlayerController::DriveMotor(CharacterMotor& motor) {
+    const float yaw = glm::radians(aimYaw);
+    const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
+    const Vec3 right{forward.z, 0, -forward.x};
+    Vec3 move = right * moveInput.x + forward * moveInput.y;
+    if (glm::length(move) > 1) move = glm::normalize(move);
+    motor.inputMovement = move;
+    motor.lookTarget = GetTransform().Position() + forward * kLookDistance;
+}
+
+void PlayerController::Fire(CharacterMotor& motor) {
+    Weapon* weapon = motor.CurrentWeapon();
+    if (!weapon || !weapon->IsActiveAndEnabled()) return;
+    weapon->TryFire(GetTransform().Position() + kUp * shoulderHeight, AimDirection(), GetGameObject());
+}
+
+void PlayerController::OnDead() {
+    if (deathReported_) return;
+    deathReported_ = true;
+    if (CharacterMotor* motor = Motor()) motor->inputMovement = {0, 0, 0};
+    KitService::ReportPlayerDied(GetEngine(), kFailDelaySeconds);
+}
+
+void PlayerController::OnRespawn() { deathReported_ = false; }
+
+} // namespace pv

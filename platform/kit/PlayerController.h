@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Math.h"
+
+namespace pv {
+
+class CharacterHealth;
+class CharacterMotor;
+
+/// The player's brain: turns the controls into the motor's movement input and look point, aims
+/// where the view points and fires the gun in hand while the fire control is held. There is one in
+/// the gameplay scene; the game finds it by type. Its death asks the game to fail the mission after
+/// 3 s, once per life (the motor's Respawn starts a new life).
+class PlayerController : public Behaviour {
+public:
+    /// Degrees of turn per unit of pointer movement.
+    float aimSensitivity = 0.2f;
+    /// Lowest and highest aim pitch, in degrees (positive looks up).
+    float minPitch = -40;
+    float maxPitch = 60;
+    /// Height above the feet from which shots leave.
+    float shoulderHeight = 1.5f;
+
+    // What the controls ask for this frame (filled from the input devices, or by a test or tool).
+    /// x: right, y: forward, relative to the aim; each in -1..1.
+    Vec2 moveInput{0, 0};
+    /// Aim heading in degrees about the vertical axis (0 looks along +z) and pitch (up positive).
+    float aimYaw = 0;
+    float aimPitch = 0;
+    bool fireHeld = false;
+
+    static void Bind(ClassBuilder<PlayerController>& c);
+
+    CharacterMotor* Motor() const;
+    CharacterHealth* Health() const;
+    /// Unit vector of the current aim.
+    Vec3 AimDirection() const;
+    /// Turns the aim by pointer movement (dx right, dy up).
+    void Look(Vec2 pointerDelta);
+
+    /// The death message: reported to the game once per life.
+    void OnDead();
+    /// Sent by the motor's Respawn.
+    void OnRespawn();
+
+    void OnFrame() override;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void DriveMotor(CharacterMotor& motor);
+    void Fire(CharacterMotor& motor);
+
+    bool deathReported_ = false;
+};
+
+} // namespace pv

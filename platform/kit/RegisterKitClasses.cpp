@@ -1,0 +1,22 @@
+#include "platform/kit/RegisterKitClasses.h"
+
+#include "platform/engine/ClassDB.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/EnemyAI.h"
+#include "platform/kit/MiniMapMarker.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
+
+namespace pv {
+
+void RegisterKitClasses(ClassDB& db) {
+    db.Register<CharacterHealth>("CharacterHealth");
+    db.Register<CharacterMotor>("CharacterMotor");
+    db.Register<Weapon>("Weapon");
+    db.Register<EnemyAI>("EnemyAI");
+    db.Register<PlayerController>("PlayerController");
+    db.Register<MiniMapMarker, Component>("MiniMapMarker");
+}
+
+} // namespace pv
