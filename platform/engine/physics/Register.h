@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pv {
+
+class ClassDB;
+class Engine;
+class PhysicsWorld;
+
+/// Registers the colliders, the rigid body, the character controller and the force modes.
+void RegisterPhysicsClasses(ClassDB& db);
+/// Adds the physics world to the engine (once) and registers the physics classes if needed.
+PhysicsWorld& InstallPhysics(Engine& engine);
+
+} // namespace pv
