@@ -8,14 +8,16 @@ namespace pv {
 
 class SceneJson;
 
-/// A JSON document read into one flat table of nodes and one buffer of characters, so that a large
-/// scene file costs a few allocations instead of one per value. Read it through SceneJson views.
+/// A JSON document (RFC 8259, strict) read into one flat table of nodes over its own text, so that a
+/// large scene file costs a few allocations instead of one per value: strings without escapes are
+/// read in place. Read it through SceneJson views.
 class SceneDocument {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
 
-    /// Reads the text; false with "at line L, column C: what is wrong" when it is not valid JSON.
-    bool Parse(std::string_view text, std::string& error);
+    /// Reads the text (kept by the document); false with "at line L, column C: what is wrong" when it
+    /// is not valid JSON.
+    bool Parse(std::string text, std::string& error);
     /// The top-level value (valid after a successful Parse).
     SceneJson Root() const;
 
@@ -27,24 +29,36 @@ private:
     friend class SceneDocumentReader;
     static constexpr std::uint32_t kNone = 0; // node 0 is the root, never a child or sibling
 
+    // 24 bytes: a 10k-object scene has half a million of them.
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
-        std::uint32_t next = kNone;  ///< next member or element of the same container
-        std::uint32_t first = kNone; ///< first member or element (containers)
-        std::uint32_t count = 0;     ///< members or elements (containers), characters (strings)
-        std::uint32_t text = 0;      ///< offset of the characters (strings)
-        std::uint32_t key = 0;       ///< offset of the key (object members)
+        bool textEscaped = false; ///< the string's characters are in escaped_, not in text_
+        bool keyEscaped = false;
+        std::uint32_t next = kNone; ///< next member or element of the same container
+        std::uint32_t key = 0;      ///< offset of the key (object members)
         std::uint32_t keyLength = 0;
+        /// Containers: first member or element and their count. Strings: offset and length.
+        struct Span {
+            std::uint32_t first;
+            std::uint32_t count;
+        };
         union {
-            std::int64_t integer = 0;
+            Span span{kNone, 0};
+            std::int64_t integer;
             std::uint64_t unsignedInteger;
             double number;
         };
     };
+    static_assert(sizeof(Node) == 24);
 
+    std::string_view Chars(bool escaped, std::uint32_t offset, std::uint32_t length) const {
+        return std::string_view(escaped ? escaped_ : text_).substr(offset, length);
+    }
+
+    std::string text_;
+    std::string escaped_; ///< strings that held escapes, decoded
     std::vector<Node> nodes_;
-    std::string chars_;
 };
 
 } // namespace pv

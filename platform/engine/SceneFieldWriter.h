@@ -20,7 +20,8 @@ struct SceneTarget {
     GameObject* object = nullptr;
     Component* component = nullptr; ///< null when the id is an object's
 };
-using SceneIds = std::unordered_map<std::string_view, SceneTarget, detail::StringHash, std::equal_to<>>;
+// The standard hash of string_view keeps hash codes in the nodes: lookups compare text only on a match.
+using SceneIds = std::unordered_map<std::string_view, SceneTarget>;
 
 /// Writes the JSON values of a scene file into reflected fields: scalars, vectors, rotations,
 /// colours, enumerations by name or value, references by id, assets by path, arrays and records.

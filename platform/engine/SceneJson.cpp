@@ -10,18 +10,24 @@ const SceneDocument::Node SceneJson::kAbsent{};
 
 std::string_view SceneJson::String() const {
     if (!doc_ || !IsString()) return {};
-    return {doc_->chars_.data() + Node().text, Node().count};
+    return doc_->Chars(Node().textEscaped, Node().span.first, Node().span.count);
 }
 
 std::string_view SceneJson::Key() const {
     if (!doc_) return {};
-    return {doc_->chars_.data() + Node().key, Node().keyLength};
+    return doc_->Chars(Node().keyEscaped, Node().key, Node().keyLength);
 }
 
 bool SceneJson::TryGetInteger(std::int64_t& out) const {
     if (GetKind() == Kind::Integer) return out = Node().integer, true;
     if (GetKind() == Kind::Unsigned && Node().unsignedInteger <= std::numeric_limits<std::int64_t>::max())
         return out = static_cast<std::int64_t>(Node().unsignedInteger), true;
+    return false;
+}
+
+bool SceneJson::TryGetUnsigned(std::uint64_t& out) const {
+    if (GetKind() == Kind::Unsigned) return out = Node().unsignedInteger, true;
+    if (GetKind() == Kind::Integer && Node().integer >= 0) return out = static_cast<std::uint64_t>(Node().integer), true;
     return false;
 }
 

@@ -29,11 +29,13 @@ public:
     bool Bool() const { return Node().boolean; }
     /// Integers only; false when the value is not an integer or does not fit.
     bool TryGetInteger(std::int64_t& out) const;
+    /// Non-negative integers, up to 2^64 - 1.
+    bool TryGetUnsigned(std::uint64_t& out) const;
     /// Any number as a double.
     double Number() const;
     std::string_view String() const;
     /// Members of an object or elements of an array.
-    std::size_t Size() const { return Node().count; }
+    std::size_t Size() const { return IsArray() || IsObject() ? Node().span.count : 0; }
     /// The key under which this value sits in its object.
     std::string_view Key() const;
 
@@ -60,7 +62,7 @@ public:
         std::uint32_t index_;
     };
     /// Members or elements in file order (empty for anything but a container).
-    Iterator begin() const { return {doc_, doc_ ? Node().first : SceneDocument::kNone}; }
+    Iterator begin() const { return {doc_, IsArray() || IsObject() ? Node().span.first : SceneDocument::kNone}; }
     Iterator end() const { return {doc_, SceneDocument::kNone}; }
 
 private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
@@ -43,22 +42,28 @@ std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& fil
         error = LabelOf(engine, file) + ": cannot be read (no such file)";
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
         error = LabelOf(engine, file) + ": cannot be read";
         return nullptr;
     }
-    return ParseText(engine, text, file, error);
+    return Load(engine, std::move(text), file, error);
 }
 
 std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
                                               std::string& error) {
+    return Load(engine, std::string(text), fileName, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const std::string& fileName,
+                                         std::string& error) {
     const std::string label = LabelOf(engine, fileName);
     try {
         SceneDocument doc;
         std::string syntax;
-        if (!doc.Parse(text, syntax)) {
+        if (!doc.Parse(std::move(text), syntax)) {
             error = fmt::format("{}: bad JSON {}", label, syntax);
             return nullptr;
         }

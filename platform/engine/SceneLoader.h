@@ -49,6 +49,7 @@ private:
     };
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
+    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error);
     SceneLoader(Engine& engine, std::string fileLabel)
         : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {}
 
@@ -80,7 +81,7 @@ private:
     std::vector<ObjectEntry> entries_;
     SceneIds ids_;
     SceneFieldWriter writer_;
-    std::unordered_map<std::string_view, std::size_t, detail::StringHash, std::equal_to<>> objectEntries_;
+    std::unordered_map<std::string_view, std::size_t> objectEntries_;
 };
 
 } // namespace pv

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "fixtures/SceneTestClasses.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneDocument.h"
+#include "platform/engine/SceneJson.h"
 #include "platform/engine/SceneLoader.h"
 
 using namespace pv;
@@ -168,9 +172,9 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
     };
     const Case cases[] = {
         {"BadJson", "{\n  \"objects\": [\n    {\"id\": \"a\",}\n  ]\n}",
-         "bad JSON at line 3, column 16: syntax error while parsing object key - unexpected '}'; expected string literal"},
-        {"Empty", "", "bad JSON at line 1, column 1: syntax error while parsing value - unexpected end of input; "
-                      "expected '[', '{', or a literal"},
+         "bad JSON at line 3, column 16: unexpected '}'; expected a key in double quotes"},
+        {"Empty", "", "bad JSON at line 1, column 1: unexpected end of text; expected a value"},
+        {"BadString", "{\"objects\": [{\"name\": \"a\\qb\"}]}", "bad JSON at line 1, column 26: invalid escape '\\q' in a string"},
         {"TopLevel", "[]", "top level: expected an object with \"objects\" and \"templates\", found an array of 0"},
         {"TopKey", R"({"object": []})",
          "unknown key \"object\" in the top level (expected \"objects\", \"templates\")"},
@@ -318,6 +322,70 @@ TEST_F(SceneLoaderTest, NeverCrashesOnTruncatedOrGarbledFiles) {
     std::string deep(100000, '[');
     EXPECT_FALSE(tryText(deep));
     EXPECT_FALSE(tryText("{\"objects\": [" + std::string(5000, '{')));
+}
+
+nlohmann::json ToLibraryJson(SceneJson v) {
+    switch (v.GetKind()) {
+    case SceneJson::Kind::Null: return nullptr;
+    case SceneJson::Kind::Bool: return v.Bool();
+    case SceneJson::Kind::Integer: {
+        std::int64_t i = 0;
+        v.TryGetInteger(i);
+        return i;
+    }
+    case SceneJson::Kind::Unsigned: {
+        std::uint64_t u = 0;
+        v.TryGetUnsigned(u);
+        return u;
+    }
+    case SceneJson::Kind::Float: return v.Number();
+    case SceneJson::Kind::String: return std::string(v.String());
+    case SceneJson::Kind::Array: {
+        nlohmann::json out = nlohmann::json::array();
+        for (SceneJson e : v) out.push_back(ToLibraryJson(e));
+        return out;
+    }
+    case SceneJson::Kind::Object: {
+        nlohmann::json out = nlohmann::json::object();
+        for (SceneJson m : v) out[std::string(m.Key())] = ToLibraryJson(m);
+        return out;
+    }
+    }
+    return {};
+}
+
+// The loader reads JSON with its own reader; it must accept exactly what the JSON library accepts
+// and read the same values.
+TEST(SceneDocument, ReadsJsonAsTheLibraryDoes) {
+    std::vector<std::string> texts = {
+        "{}", " [ ] ", "\t\n\r {\"a\" : [1, -2, 3.5, -0, 1e5, 1E+2, 0.5e-3, true, false, null]}",
+        R"(["\u00e9\ud83d\ude00 \" \\ \/ \b \f \n \r \t", "caf\u00E9", "plain"])", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "123456789012345678901234567890", "1e-400", "\xEF\xBB\xBF{\"bom\": 1}", R"({"a": 1, "a": 2})",
+        // and what it refuses
+        "", "01", "1.", ".5", "-", "1e", "+1", "[1,]", "{,}", "{\"a\"}", "{\"a\":}", "[1 2]", "{} x", "nul", "tru",
+        "\"a\tb\"", R"("\x")", R"("\u12")", R"("\ud83d")", R"("\ude00")", R"("\ud83d\u0041")", "\"\xc3\"",
+        "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xc0\xaf\"", "\"\xe0\x80\xaf\"", "\"\xff\"", "1e400",
+        "-1e400", "[\"unterminated", "{\"a\": 1", "\"a\x00b\"",
+    };
+    std::mt19937 random(11);
+    const std::string good = ReadFile(kFixtures + "/scenes/Good.json");
+    const std::string alphabet = "{}[]\",:0123456789.-+eEtrufalsn \\u\x01\x7f\xc3\xa9\xff";
+    for (int round = 0; round < 400; ++round) {
+        std::string text = good;
+        for (int e = 0; e < 3; ++e) text[random() % text.size()] = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        SceneDocument doc;
+        std::string error;
+        const bool ours = doc.Parse(text, error);
+        const bool theirs = nlohmann::json::accept(text);
+        ASSERT_EQ(ours, theirs) << error;
+        if (ours) EXPECT_EQ(ToLibraryJson(doc.Root()), nlohmann::json::parse(text));
+        else EXPECT_TRUE(error.starts_with("at line ")) << error;
+    }
 }
 
 TEST_F(SceneLoaderTest, CheckReadsAFileAndKeepsNothing) {
