@@ -1,10 +1,5 @@
-#include <cstdio>
+#include <iostream>
 
-#include "platform/engine/Engine.h"
+#include "app/Application.h"
 
-int main() {
-    pv::Engine engine;
-    engine.RunFrame();
-    std::puts("pvgame: engine runtime started");
-    return 0;
-}
+int main(int argc, char** argv) { return pv::app::Application::Main(argc, argv, std::cout, std::cerr); }

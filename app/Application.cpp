@@ -1,0 +1,49 @@
+#include "app/Application.h"
+
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "app/HeadlessDemo.h"
+#include "app/HeadlessRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace pv::app {
+
+int Application::Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    const std::optional<Invocation> invocation = CommandLine::Parse(argc, argv, out, err, status);
+    return invocation ? Run(*invocation, out, err) : status;
+}
+
+int Application::Run(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    switch (invocation.mode) {
+    case AppMode::Script: {
+        HeadlessRunner runner(invocation.settings, err);
+        return runner.RunFile(invocation.file);
+    }
+    case AppMode::SceneCheck: return CheckScene(invocation, out);
+    case AppMode::Events: out << "not available\n"; return kExitUnusable;
+    case AppMode::Demo:
+        // The desktop player takes over here where a display exists; until it is built, every
+        // run without a script is the headless demo.
+        return HeadlessDemo::Run(invocation.settings, out, err);
+    }
+    return kExitUnusable;
+}
+
+int Application::CheckScene(const Invocation& invocation, std::ostream& out) {
+    Engine engine;
+    GameSetup::RegisterClasses(engine);
+    engine.Scenes().SetDataFolder(invocation.settings.dataDir);
+    std::string error;
+    if (!SceneLoader::Check(engine, invocation.file, error)) {
+        out << error << '\n';
+        return 1;
+    }
+    out << "ok\n";
+    return 0;
+}
+
+} // namespace pv::app

@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/ScenarioError.h"
+
+namespace pv::app {
+
+std::string CommandLine::DefaultUserDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pvgame";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pvgame";
+    return ".pvgame";
+}
+
+std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                             int& exitStatus) {
+    Invocation inv;
+    RunSettings& s = inv.settings;
+    s.dataDir = PVGAME_SOURCE_DIR;
+    s.userDir = DefaultUserDir();
+
+    CLI::App app{"pvgame: the game, its headless runner and tools"};
+    app.fallthrough();
+    std::string script;
+    std::string scene;
+    std::string device, logOut, eventsOut;
+    app.add_flag("--headless", inv.headless, "run without a window");
+    app.add_option("--script", script, "scenario script to play (headless)");
+    app.add_option("--data", s.dataDir, "scenes and assets folder")->capture_default_str();
+    app.add_option("--user-dir", s.userDir, "prefs, caches and analytics folder")->capture_default_str();
+    app.add_option("--scene", scene, "start scene, by name or build index (default: build index 0)");
+    app.add_option("--seed", s.seed, "random seed")->capture_default_str();
+    app.add_option("--fps", s.fps, "frames per second of simulated time")->check(CLI::Range(1, 1000))->capture_default_str();
+    app.add_option("--platform", s.platform, "platform the game believes it runs on")
+        ->check(CLI::IsMember({"android", "desktop"}))
+        ->capture_default_str();
+    app.add_option("--device", device, "device profile file")->check(CLI::ExistingFile);
+    app.add_option("--log-out", logOut, "also write the debug log to this file");
+    app.add_option("--events-out", eventsOut, "write the run's analytics events to this file");
+    app.add_flag("--trace", s.trace, "print each command and the frame count to stderr");
+    app.add_flag("--open-urls", s.openUrls, "hand URL-open requests to the system (safe schemes only)");
+
+    CLI::App* sceneCommand = app.add_subcommand("scene", "scene file tools")->require_subcommand(1);
+    CLI::App* check = sceneCommand->add_subcommand("check", "check a scene file and print ok or the error");
+    check->add_option("FILE", inv.file, "scene file")->required();
+    CLI::App* events = app.add_subcommand("events", "the analytics events stored in the user folder");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitStatus = app.exit(e, out, err) == 0 ? 0 : kExitUnusable;
+        return std::nullopt;
+    }
+    if (!scene.empty()) s.scene = scene;
+    if (!device.empty()) s.device = device;
+    if (!logOut.empty()) s.logOut = logOut;
+    if (!eventsOut.empty()) s.eventsOut = eventsOut;
+    if (check->parsed()) inv.mode = AppMode::SceneCheck;
+    else if (events->parsed()) inv.mode = AppMode::Events;
+    else if (!script.empty()) {
+        inv.mode = AppMode::Script;
+        inv.file = script;
+    }
+    return inv;
+}
+
+} // namespace pv::app

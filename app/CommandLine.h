@@ -1,0 +1,28 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/Invocation.h"
+
+namespace pv::app {
+
+/// The `pvgame` command line (CLI11):
+///   pvgame [options]                        the player, or the headless demo without a display
+///   pvgame --headless --script FILE [options]
+///   pvgame scene check FILE
+///   pvgame events
+/// Options: --data DIR, --user-dir DIR, --scene NAME|INDEX, --seed N, --fps N,
+/// --platform android|desktop, --device FILE, --log-out FILE, --events-out FILE, --trace, --open-urls.
+class CommandLine {
+public:
+    /// The invocation, or the exit status when the program should stop at once (--help: 0,
+    /// a bad option: 2, with the message on `err`).
+    static std::optional<Invocation> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                           int& exitStatus);
+
+    /// XDG_DATA_HOME/pvgame, else ~/.local/share/pvgame.
+    static std::string DefaultUserDir();
+};
+
+} // namespace pv::app

@@ -1,0 +1,30 @@
+#include "app/GameSetup.h"
+
+#include <memory>
+
+#include "app/RunSettings.h"
+#include "app/ScenarioProbe.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/EmbeddedAnalyticsService.h"
+#include "platform/services/EmbeddedPushService.h"
+#include "platform/tween/Register.h"
+#include "platform/ui/Register.h"
+
+namespace pv::app {
+
+void GameSetup::RegisterClasses(Engine& engine) {
+    ClassDB& classes = engine.Classes();
+    RegisterUiClasses(classes);
+    ScenarioProbe::Register(classes);
+}
+
+void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
+    auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
+    engine.ExposeService<PushService>(push);
+    auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
+    engine.ExposeService<AnalyticsService>(analytics);
+    InstallTweenServices(engine);
+    InstallUiServices(engine);
+}
+
+} // namespace pv::app

@@ -1,0 +1,49 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/CommandRegistry.h"
+#include "app/RunSettings.h"
+#include "app/ScenarioError.h"
+
+namespace pv {
+class Engine;
+}
+
+namespace pv::app {
+
+class ScenarioScript;
+
+/// Plays the scenes without a window from a scenario script. The engine runs at frame time
+/// 1/fps with the run's seed; every line is parsed before the first one runs; lines before the
+/// first that runs frames run before the start scene (--scene, else build index 0) is created.
+/// A failing line prints one line "<file>:<line>: <what>" to the error stream and gives the exit
+/// status (1 failed check, 2 unusable line or setup).
+class HeadlessRunner {
+public:
+    HeadlessRunner(RunSettings settings, std::ostream& err);
+    ~HeadlessRunner();
+
+    /// Wires the game into the engine and reads the build list; false (and a message) on failure.
+    bool Prepare();
+    ExitStatus RunFile(const std::string& path);
+    ExitStatus RunText(std::string_view text, const std::string& fileName);
+
+    Engine& GetEngine() { return *engine_; }
+    CommandRegistry& Commands() { return commands_; }
+
+private:
+    ExitStatus Run(const ScenarioScript& script);
+    void Trace(const ScenarioLine& line) const;
+    void WriteEvents() const;
+
+    RunSettings settings_;
+    std::ostream& err_;
+    std::unique_ptr<Engine> engine_;
+    CommandRegistry commands_;
+    bool prepared_ = false;
+};
+
+} // namespace pv::app

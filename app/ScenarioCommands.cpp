@@ -1,0 +1,23 @@
+#include "app/ScenarioCommands.h"
+
+#include "app/AnalyticsCommands.h"
+#include "app/FieldCommands.h"
+#include "app/LogCommands.h"
+#include "app/ObjectCommands.h"
+#include "app/SceneCommands.h"
+#include "app/ServiceCommands.h"
+#include "app/TimeCommands.h"
+
+namespace pv::app {
+
+void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
+    TimeCommands::Register(commands);
+    SceneCommands::Register(commands);
+    LogCommands::Register(commands);
+    FieldCommands::Register(commands);
+    ObjectCommands::Register(commands);
+    AnalyticsCommands::Register(commands);
+    ServiceCommands::Register(commands);
+}
+
+} // namespace pv::app

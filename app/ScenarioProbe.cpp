@@ -1,0 +1,43 @@
+#include "app/ScenarioProbe.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+
+namespace pv::app {
+
+void ScenarioProbe::OnStart() { GetEngine().GetLog().Info("Probe started: " + GetGameObject().Name()); }
+
+void ScenarioProbe::Say(std::string line) { GetEngine().GetLog().Info("Probe says: " + line); }
+
+void ScenarioProbe::SetTimeScale(float scale) { GetEngine().GetClock().SetTimeScale(scale); }
+
+void ScenarioProbe::Fail() { throw std::runtime_error("the probe was asked to fail"); }
+
+void ScenarioProbe::Bind(ClassBuilder<ScenarioProbe>& c) {
+    c.Field("count", &ScenarioProbe::count)
+        .Field("value", &ScenarioProbe::value)
+        .Field("text", &ScenarioProbe::text)
+        .Field("flag", &ScenarioProbe::flag)
+        .Field("mode", &ScenarioProbe::mode)
+        .Field("partner", &ScenarioProbe::partner)
+        .Field("partners", &ScenarioProbe::partners)
+        .Field("framesSeen", &ScenarioProbe::framesSeen)
+        .Method("Increment", &ScenarioProbe::Increment)
+        .Method("Add", static_cast<void (ScenarioProbe::*)(int)>(&ScenarioProbe::Add))
+        .Method("Add", static_cast<void (ScenarioProbe::*)(float)>(&ScenarioProbe::Add))
+        .Method("Scale", &ScenarioProbe::Scale)
+        .Method("Say", &ScenarioProbe::Say)
+        .Method("SetFlag", &ScenarioProbe::SetFlag)
+        .Method("IncrementLater", &ScenarioProbe::IncrementLater)
+        .Method("SetTimeScale", &ScenarioProbe::SetTimeScale)
+        .Method("Fail", &ScenarioProbe::Fail);
+}
+
+void ScenarioProbe::Register(ClassDB& classes) {
+    if (classes.Find("ScenarioProbe")) return;
+    classes.RegisterEnum<ProbeMode>("ProbeMode", {{"Idle", 0}, {"Busy", 1}, {"Done", 2}});
+    classes.Register<ScenarioProbe>("ScenarioProbe");
+}
+
+} // namespace pv::app

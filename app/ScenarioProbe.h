@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Ref.h"
+
+namespace pv {
+class ClassDB;
+class GameObject;
+} // namespace pv
+
+namespace pv::app {
+
+enum class ProbeMode { Idle = 0, Busy = 1, Done = 2 };
+
+/// A small behaviour the headless runner provides for fixture scenes, so that a script can check
+/// the engine's timing and reflection from the outside without any game class: it counts frames,
+/// schedules delayed calls, changes the time scale and offers overloaded operations.
+class ScenarioProbe final : public Behaviour {
+public:
+    int count = 0;
+    float value = 0;
+    std::string text;
+    bool flag = false;
+    ProbeMode mode = ProbeMode::Idle;
+    Ref<GameObject> partner;
+    std::vector<Ref<GameObject>> partners;
+    int framesSeen = 0; ///< per-frame steps run so far
+
+    void OnStart() override;
+    void OnFrame() override { ++framesSeen; }
+
+    void Increment() { ++count; }
+    void Add(int n) { count += n; }
+    void Add(float v) { value += v; }
+    /// Only a float overload: an integer literal in a script is taken as a float.
+    void Scale(float factor) { value *= factor; }
+    void Say(std::string line);
+    void SetFlag(bool on) { flag = on; }
+    /// Calls Increment after seconds of scaled time.
+    void IncrementLater(float seconds) { CallLater("Increment", seconds); }
+    void SetTimeScale(float scale);
+    /// Throws, to show that a failing operation is logged and the run goes on.
+    void Fail();
+
+    static void Bind(ClassBuilder<ScenarioProbe>& c);
+    /// Registers the probe and its enumeration (once).
+    static void Register(ClassDB& classes);
+};
+
+} // namespace pv::app

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/HeadlessRunner.h"
+#include "app/ScenarioContext.h"
+#include "platform/engine/Engine.h"
+
+using namespace pv;
+using namespace pv::app;
+
+namespace {
+RunSettings FixtureSettings() {
+    RunSettings settings;
+    settings.dataDir = PVGAME_TEST_DIR "/scenarios";
+    settings.userDir = (std::filesystem::path(::testing::TempDir()) / "pvgame-runner-test").string();
+    std::filesystem::remove_all(settings.userDir);
+    return settings;
+}
+
+struct Outcome {
+    ExitStatus status;
+    std::string err;
+};
+
+Outcome RunScript(const std::string& script, RunSettings settings = FixtureSettings()) {
+    std::ostringstream err;
+    HeadlessRunner runner(std::move(settings), err);
+    const ExitStatus status = runner.RunText(script, "t.scn");
+    return {status, err.str()};
+}
+} // namespace
+
+TEST(HeadlessRunner, ExitStatusAndMessageOfEachKindOfEnding) {
+    struct Case {
+        const char* script;
+        ExitStatus status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect scene Probe\nexpect scene 0\nexpect field Probe ScenarioProbe.count 0", kExitPassed, ""},
+        {"frames 1\nexpect field Probe ScenarioProbe.count 3", kExitFailed,
+         "t.scn:2: expected Probe ScenarioProbe.count 3, found 0\n"},
+        {"frames 1\nexpect field Probe ScenarioProbe.text bye", kExitFailed,
+         "t.scn:2: expected Probe ScenarioProbe.text bye, found \"hello\"\n"},
+        {"frames 1\nexpect field Nobody ScenarioProbe.count 0", kExitFailed, "t.scn:2: expected Nobody ScenarioProbe.count 0, found no object Nobody\n"},
+        {"frames 1\nexpect field Buddy ScenarioProbe.count 0", kExitFailed,
+         "t.scn:2: expected Buddy ScenarioProbe.count 0, found no ScenarioProbe on 'Buddy'\n"},
+        {"frames 1\nexpect scene Second", kExitFailed, "t.scn:2: expected scene Second, found 'Probe' (index 0)\n"},
+        {"frames 1\nfrobnicate", kExitUnusable, "t.scn:2: unknown command 'frobnicate'\n"},
+        {"frames 1\nkey Escape\nframes 2", kExitUnusable, "t.scn:2: not available: key\n"},
+        {"frames 1\nexpect pref level 3", kExitUnusable, "t.scn:2: not available: expect pref\n"},
+        {"until-scene Second 0.5", kExitFailed, "t.scn:1: expected scene Second within 0.5 s, found 'Probe' (index 0)\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunScript(c.script);
+        EXPECT_EQ(outcome.status, c.status) << c.script;
+        EXPECT_EQ(outcome.err, c.err) << c.script;
+    }
+}
+
+TEST(HeadlessRunner, ABadLineStopsTheRunBeforeAnythingRuns) {
+    std::ostringstream err;
+    HeadlessRunner runner(FixtureSettings(), err);
+    EXPECT_EQ(runner.RunText("frames 10\nframes x", "t.scn"), kExitUnusable);
+    EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 0u);
+}
+
+TEST(HeadlessRunner, LinesBeforeTheFirstFramesRunBeforeTheSceneIsCreated) {
+    // The start scene's probe logs when it starts; before any frame there is no scene at all.
+    const Outcome outcome = RunScript("expect field Probe ScenarioProbe.count 0\nframes 1");
+    EXPECT_EQ(outcome.status, kExitFailed);
+    EXPECT_EQ(outcome.err, "t.scn:1: expected Probe ScenarioProbe.count 0, found no object Probe\n");
+}
+
+TEST(HeadlessRunner, WaitRunsWholeFramesOfUnscaledTime) {
+    std::ostringstream err;
+    RunSettings settings = FixtureSettings();
+    settings.fps = 50;
+    HeadlessRunner runner(settings, err);
+    ASSERT_EQ(runner.RunText("frames 1\ncall Probe ScenarioProbe.SetTimeScale 0\nwait 0.5\nwait 0.01", "t.scn"),
+              kExitPassed)
+        << err.str();
+    EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 1u + 25u + 1u);
+    EXPECT_NEAR(runner.GetEngine().GetClock().Time(), 0.02, 1e-9); // only the first frame was scaled
+}
+
+TEST(HeadlessRunner, StartsAtTheSceneTheOptionsName) {
+    RunSettings settings = FixtureSettings();
+    settings.scene = "Second";
+    EXPECT_EQ(RunScript("frames 1\nexpect scene Second\nexpect field SecondMarker ScenarioProbe.text second", settings).status,
+              kExitPassed);
+    settings.scene = "Nowhere";
+    const Outcome missing = RunScript("frames 1", settings);
+    EXPECT_EQ(missing.status, kExitUnusable);
+    EXPECT_EQ(missing.err, "t.scn:1: start scene 'Nowhere': no scene 'Nowhere' in the build list\n");
+}
+
+TEST(HeadlessRunner, AMissingBuildListIsUnusable) {
+    RunSettings settings = FixtureSettings();
+    settings.dataDir = "/nonexistent-pvgame-data";
+    const Outcome outcome = RunScript("frames 1", settings);
+    EXPECT_EQ(outcome.status, kExitUnusable);
+    EXPECT_EQ(outcome.err, "/nonexistent-pvgame-data/scenes/build.json: cannot be read\n");
+}
+
+TEST(HeadlessRunner, WritesTheLogAndTracesCommands) {
+    RunSettings settings = FixtureSettings();
+    std::filesystem::create_directories(settings.userDir);
+    settings.logOut = settings.userDir + "/run.log";
+    settings.trace = true;
+    const Outcome outcome = RunScript("frames 2\ncall Probe ScenarioProbe.Say \"two frames in\"", settings);
+    ASSERT_EQ(outcome.status, kExitPassed) << outcome.err;
+    EXPECT_EQ(outcome.err, "[frame 0] t.scn:1: frames 2\n[frame 2] t.scn:2: call Probe ScenarioProbe.Say \"two frames in\"\n");
+    std::ifstream log(*settings.logOut);
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("[info] Probe started: Probe"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("[info] Probe says: two frames in"), std::string::npos) << text.str();
+}
+
+TEST(HeadlessRunner, AfterQuitNoFrameRunsButChecksStillDo) {
+    std::ostringstream err;
+    HeadlessRunner runner(FixtureSettings(), err);
+    const ExitStatus status = runner.RunText("frames 3\nquit\nframes 100\nexpect field Probe ScenarioProbe.framesSeen 4\n"
+                                             "until-scene Second 5",
+                                             "t.scn");
+    EXPECT_EQ(status, kExitFailed);
+    EXPECT_EQ(err.str(), "t.scn:5: expected scene Second within 5 s, found 'Probe' (index 0)\n");
+    EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 4u);
+}
