@@ -185,9 +185,9 @@ const SceneTarget& SceneFieldWriter::Lookup(const TypeDesc& type, SceneJson valu
     const SceneJson ref = value.Find("ref");
     if (!value.IsObject() || value.Size() != 1 || !ref.IsString())
         Mismatch(fmt::format("a reference to {} ({{\"ref\": \"id\"}} or null)", type.Name()), value);
-    auto it = ids_.find(ref.String());
-    if (it == ids_.end()) Fail(fmt::format("dangling reference: no object or component has the id '{}'", ref.String()));
-    return it->second;
+    const SceneTarget* target = ids_.Find(ref.String());
+    if (!target) Fail(fmt::format("dangling reference: no object or component has the id '{}'", ref.String()));
+    return *target;
 }
 
 Value SceneFieldWriter::ToObjectRef(const TypeDesc& type, SceneJson value) const {

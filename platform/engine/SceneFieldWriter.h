@@ -2,12 +2,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ClassInfo.h"
+#include "platform/engine/SceneIdTable.h"
 #include "platform/engine/SceneJson.h"
-#include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
 
@@ -15,20 +14,12 @@ class Component;
 class Engine;
 class GameObject;
 
-/// What an id of a scene file names: an object (or template), or one component of one.
-struct SceneTarget {
-    GameObject* object = nullptr;
-    Component* component = nullptr; ///< null when the id is an object's
-};
-// The standard hash of string_view keeps hash codes in the nodes: lookups compare text only on a match.
-using SceneIds = std::unordered_map<std::string_view, SceneTarget>;
-
 /// Writes the JSON values of a scene file into reflected fields: scalars, vectors, rotations,
 /// colours, enumerations by name or value, references by id, assets by path, arrays and records.
 /// A value that does not fit throws FieldTypeError("field a.b[2]: expected ..., found ...").
 class SceneFieldWriter {
 public:
-    SceneFieldWriter(Engine& engine, const SceneIds& ids) : engine_(engine), ids_(ids) {}
+    SceneFieldWriter(Engine& engine, const SceneIdTable& ids) : engine_(engine), ids_(ids) {}
 
     /// Sets one field of an instance (the Component* of a component, or a record) from its value.
     void Write(void* instance, const FieldInfo& field, SceneJson value);
@@ -58,7 +49,7 @@ private:
     std::string Path() const;
 
     Engine& engine_;
-    const SceneIds& ids_;
+    const SceneIdTable& ids_;
     std::vector<PathPart> path_;
 };
 

@@ -15,6 +15,14 @@ namespace pv {
 namespace {
 constexpr int kLayerCount = 32; // layers index 32-bit culling and collision masks
 
+constexpr std::array<std::string_view, 2> kTopKeys = {"objects", "templates"};
+constexpr std::array<std::string_view, 8> kObjectKeys = {"id",     "name",   "tag",       "layer",
+                                                         "active", "parent", "transform", "components"};
+enum ObjectKey { kId, kName, kTag, kLayer, kActive, kParent, kTransform, kComponents };
+constexpr std::array<std::string_view, 4> kComponentKeys = {"type", "id", "enabled", "fields"};
+enum ComponentKey { kType, kComponentId, kEnabled, kFields };
+constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotation", "scale"};
+
 // Files inside the data folder are named from it ("scenes/X.json"), others as given.
 std::string LabelOf(Engine& engine, const std::string& file) {
     const std::string& folder = engine.Scenes().DataFolder();
@@ -33,6 +41,27 @@ std::string FieldNames(const ClassInfo& cls) {
     return names.empty() ? "none" : names;
 }
 } // namespace
+
+template <std::size_t N>
+std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array<std::string_view, N>& keys,
+                                              const ObjectEntry* entry, const ComponentEntry* component,
+                                              std::string_view what) const {
+    // One pass over the members, instead of one search per key.
+    std::array<SceneJson, N> values;
+    for (SceneJson member : object) {
+        const std::string_view key = member.Key();
+        std::size_t i = 0;
+        while (i < N && keys[i] != key) ++i;
+        if (i < N) {
+            values[i] = member;
+            continue;
+        }
+        std::string expected;
+        for (std::string_view k : keys) expected += fmt::format("{}\"{}\"", expected.empty() ? "" : ", ", k);
+        Fail(entry, component, fmt::format("unknown key \"{}\" in the {} (expected {})", key, what, expected));
+    }
+    return values;
+}
 
 // Entry points ---------------------------------------------------------------------------------
 
@@ -89,16 +118,14 @@ bool SceneLoader::Check(Engine& engine, const std::string& file, std::string& er
 
 std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName) {
     if (!root.IsObject()) Fail(nullptr, nullptr, Expect("top level", "an object with \"objects\" and \"templates\"", root));
-    CheckKeys(root, {"objects", "templates"}, nullptr, nullptr, "top level");
+    const auto lists = Members(root, kTopKeys, nullptr, nullptr, "top level");
     std::size_t count = 0;
-    for (const char* list : {"objects", "templates"})
-        if (SceneJson items = root.Find(list); items.IsArray()) count += items.Size();
+    for (SceneJson items : lists) count += items.Size();
     entries_.reserve(count);
-    ids_.reserve(count * 2);
-    objectEntries_.reserve(count);
+    ids_.Reserve(count * 2); // objects and some of their components
 
-    ReadList(root, "objects", false);
-    ReadList(root, "templates", true);
+    ReadList(lists[0], "objects", false);
+    ReadList(lists[1], "templates", true);
     ResolveParents();
     CheckForCycles();
     LinkParents();
@@ -110,8 +137,7 @@ std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName)
     return scene;
 }
 
-void SceneLoader::ReadList(SceneJson root, std::string_view key, bool templates) {
-    const SceneJson list = root.Find(key);
+void SceneLoader::ReadList(SceneJson list, std::string_view key, bool templates) {
     if (!list) return;
     if (!list.IsArray()) Fail(nullptr, nullptr, Expect(key, "an array of objects", list));
     std::size_t index = 0;
@@ -124,21 +150,19 @@ void SceneLoader::ReadObject(SceneJson item, bool isTemplate, std::size_t index)
     entry.isTemplate = isTemplate;
     entry.item = index;
     if (!item.IsObject()) Fail(&entry, nullptr, fmt::format("expected an object, found {}", item.Describe()));
-    CheckKeys(item, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"}, &entry, nullptr,
-              "object");
-    ReadIdentity(entry);
-    if (SceneJson transform = item.Find("transform")) ReadTransform(entry, transform);
-    if (SceneJson components = item.Find("components")) ReadComponents(entry, components);
+    const ObjectMembers members = Members(item, kObjectKeys, &entry, nullptr, "object");
+    ReadIdentity(entry, members);
+    if (members[kTransform]) ReadTransform(entry, members[kTransform]);
+    if (members[kComponents]) ReadComponents(entry, members[kComponents]);
 }
 
-void SceneLoader::ReadIdentity(ObjectEntry& entry) {
-    const SceneJson item = entry.json;
-    if (SceneJson id = item.Find("id")) {
+void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members) {
+    if (SceneJson id = members[kId]) {
         if (!id.IsString() || id.String().empty()) Fail(&entry, nullptr, Expect("id", "a non-empty text", id));
         entry.id = id.String();
     }
     std::string name = entry.id.empty() ? "GameObject" : std::string(entry.id);
-    if (SceneJson n = item.Find("name")) {
+    if (SceneJson n = members[kName]) {
         if (!n.IsString()) Fail(&entry, nullptr, Expect("name", "text", n));
         name = n.String();
     }
@@ -146,42 +170,39 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry) {
     entry.object = entry.owned.get();
     GameObject& object = *entry.object;
 
-    if (SceneJson tag = item.Find("tag")) {
+    if (SceneJson tag = members[kTag]) {
         if (!tag.IsString() || tag.String().empty()) Fail(&entry, nullptr, Expect("tag", "a non-empty text", tag));
         object.SetTag(std::string(tag.String()));
     }
-    if (SceneJson layer = item.Find("layer")) {
+    if (SceneJson layer = members[kLayer]) {
         std::int64_t value = -1;
         if (!layer.TryGetInteger(value) || value < 0 || value >= kLayerCount)
             Fail(&entry, nullptr, Expect("layer", fmt::format("an integer 0..{}", kLayerCount - 1), layer));
         object.SetLayer(static_cast<int>(value));
     }
-    if (SceneJson active = item.Find("active")) {
+    if (SceneJson active = members[kActive]) {
         if (!active.IsBool()) Fail(&entry, nullptr, Expect("active", "true or false", active));
         object.SetActive(active.Bool());
     }
-    if (SceneJson parent = item.Find("parent"); parent && !parent.IsNull()) {
+    if (SceneJson parent = members[kParent]; parent && !parent.IsNull()) {
         if (!parent.IsString() || parent.String().empty())
             Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
         entry.parent = parent;
     }
-    if (!entry.id.empty()) {
-        RegisterId(entry.id, {entry.object, nullptr}, entry, nullptr);
-        objectEntries_.emplace(entry.id, entries_.size() - 1);
-    }
+    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, entries_.size() - 1}, entry, nullptr);
 }
 
 void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
     if (!transform.IsObject()) Fail(&entry, nullptr, Expect("transform", "an object", transform));
-    CheckKeys(transform, {"position", "rotation", "scale"}, &entry, nullptr, "transform");
+    const auto [position, rotation, scale] = Members(transform, kTransformKeys, &entry, nullptr, "transform");
     ClassDB& classes = engine_.Classes();
     Transform& t = entry.object->GetTransform();
     try {
-        if (SceneJson p = transform.Find("position"))
+        if (SceneJson p = position)
             t.SetLocalPosition(std::get<Vec3>(writer_.Read("transform.position", *classes.TypeOf<Vec3>(), p)));
-        if (SceneJson r = transform.Find("rotation"))
+        if (SceneJson r = rotation)
             t.SetLocalRotation(std::get<Quat>(writer_.Read("transform.rotation", *classes.TypeOf<Quat>(), r)));
-        if (SceneJson s = transform.Find("scale"))
+        if (SceneJson s = scale)
             t.SetLocalScale(std::get<Vec3>(writer_.Read("transform.scale", *classes.TypeOf<Vec3>(), s)));
     } catch (const FieldTypeError& e) {
         FailField(entry, nullptr, e.what());
@@ -200,15 +221,15 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
     component.json = item;
     if (!item.IsObject())
         Fail(&entry, nullptr, fmt::format("components[{}]: expected an object, found {}", index, item.Describe()));
-    const SceneJson type = item.Find("type");
+    const auto members = Members(item, kComponentKeys, &entry, nullptr, "component");
+    const SceneJson type = members[kType];
     if (!type.IsString() || type.String().empty())
         Fail(&entry, nullptr, fmt::format("components[{}]: {}", index, Expect("type", "the class name", type)));
     component.type = type.String();
-    if (SceneJson id = item.Find("id")) {
+    if (SceneJson id = members[kComponentId]) {
         if (!id.IsString() || id.String().empty()) Fail(&entry, &component, Expect("id", "a non-empty text", id));
         component.id = id.String();
     }
-    CheckKeys(item, {"type", "id", "enabled", "fields"}, &entry, &component, "component");
 
     const ClassInfo* cls = engine_.Classes().Find(component.type);
     if (!cls) Fail(&entry, &component, "unknown component type");
@@ -218,24 +239,24 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
     if (!cls->create) Fail(&entry, &component, "this class cannot be added by name (it is abstract)");
     component.component = &entry.object->Add(*cls);
 
-    if (SceneJson enabled = item.Find("enabled")) {
+    if (SceneJson enabled = members[kEnabled]) {
         if (!enabled.IsBool()) Fail(&entry, &component, Expect("enabled", "true or false", enabled));
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.component)) behaviour->SetEnabled(enabled.Bool());
         else if (!enabled.Bool()) Fail(&entry, &component, "enabled: only behaviours can be disabled");
     }
-    if (SceneJson fields = item.Find("fields"); fields && !fields.IsObject())
+    if (SceneJson fields = members[kFields]; fields && !fields.IsObject())
         Fail(&entry, &component, Expect("fields", "an object of field values", fields));
+    component.fields = members[kFields];
     if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component}, entry, &component);
 }
 
 void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
                              const ComponentEntry* component) {
-    auto [it, added] = ids_.emplace(id, target);
-    if (added) return;
-    const SceneTarget& first = it->second;
-    const std::string other = first.component
-                                  ? fmt::format("component {} of '{}'", first.component->Class().name, first.object->Name())
-                                  : fmt::format("object '{}'", first.object->Name());
+    const SceneTarget* first = ids_.Add(id, target);
+    if (!first) return;
+    const std::string other = first->component
+                                  ? fmt::format("component {} of '{}'", first->component->Class().name, first->object->Name())
+                                  : fmt::format("object '{}'", first->object->Name());
     Fail(&entry, component, fmt::format("duplicate id '{}' (already the id of {})", id, other));
 }
 
@@ -253,17 +274,16 @@ void SceneLoader::ResolveParents() {
     for (ObjectEntry& entry : entries_) {
         if (!entry.parent) continue;
         const std::string_view id = entry.parent.String();
-        auto it = objectEntries_.find(id);
-        if (it == objectEntries_.end()) {
-            if (ids_.contains(id)) Fail(&entry, nullptr, fmt::format("parent '{}' is the id of a component, not of an object", id));
-            Fail(&entry, nullptr, fmt::format("parent '{}' does not exist", id));
-        }
-        const ObjectEntry& parent = entries_[it->second];
+        const SceneTarget* target = ids_.Find(id);
+        if (!target) Fail(&entry, nullptr, fmt::format("parent '{}' does not exist", id));
+        if (target->component)
+            Fail(&entry, nullptr, fmt::format("parent '{}' is the id of a component, not of an object", id));
+        const ObjectEntry& parent = entries_[target->entry];
         if (parent.isTemplate != entry.isTemplate)
             Fail(&entry, nullptr,
                  entry.isTemplate ? fmt::format("parent '{}' is a scene object; a template's parent must be a template", id)
                                   : fmt::format("parent '{}' is a template; a scene object's parent must be a scene object", id));
-        entry.parentEntry = it->second;
+        entry.parentEntry = target->entry;
     }
 }
 
@@ -306,7 +326,7 @@ void SceneLoader::SetFields() {
 }
 
 void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component) {
-    const SceneJson fields = component.json.Find("fields");
+    const SceneJson fields = component.fields;
     if (!fields) return;
     const ClassInfo& cls = component.component->Class();
     void* instance = static_cast<void*>(component.component);
@@ -326,18 +346,6 @@ void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEn
 }
 
 // Messages ------------------------------------------------------------------------------------
-
-void SceneLoader::CheckKeys(SceneJson object, std::initializer_list<std::string_view> allowed, const ObjectEntry* entry,
-                            const ComponentEntry* component, std::string_view what) const {
-    for (SceneJson member : object) {
-        bool known = false;
-        for (std::string_view key : allowed) known = known || member.Key() == key;
-        if (known) continue;
-        std::string keys;
-        for (std::string_view key : allowed) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", key);
-        Fail(entry, component, fmt::format("unknown key \"{}\" in the {} (expected {})", member.Key(), what, keys));
-    }
-}
 
 std::string SceneLoader::Describe(const ObjectEntry& entry) const {
     const char* kind = entry.isTemplate ? "template" : "object";

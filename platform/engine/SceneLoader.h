@@ -1,13 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneFieldWriter.h"
+#include "platform/engine/SceneIdTable.h"
 #include "platform/engine/SceneJson.h"
 
 namespace pv {
@@ -31,6 +32,7 @@ public:
 private:
     struct ComponentEntry {
         SceneJson json;
+        SceneJson fields;
         Component* component = nullptr;
         std::string_view type;
         std::string_view id;
@@ -48,6 +50,8 @@ private:
         std::vector<ComponentEntry> components;
     };
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
+    using ObjectMembers = std::array<SceneJson, 8>;
 
     static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error);
     SceneLoader(Engine& engine, std::string fileLabel)
@@ -56,7 +60,7 @@ private:
     std::unique_ptr<Scene> Build(SceneJson root, std::string sceneName);
     void ReadList(SceneJson root, std::string_view key, bool templates);
     void ReadObject(SceneJson item, bool isTemplate, std::size_t index);
-    void ReadIdentity(ObjectEntry& entry);
+    void ReadIdentity(ObjectEntry& entry, const ObjectMembers& members);
     void ReadTransform(ObjectEntry& entry, SceneJson transform);
     void ReadComponents(ObjectEntry& entry, SceneJson list);
     void ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index);
@@ -68,8 +72,9 @@ private:
     void SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component);
     std::unique_ptr<GameObject> NewTemplate(std::string name);
 
-    void CheckKeys(SceneJson object, std::initializer_list<std::string_view> allowed, const ObjectEntry* entry,
-                   const ComponentEntry* component, std::string_view what) const;
+    template <std::size_t N>
+    std::array<SceneJson, N> Members(SceneJson object, const std::array<std::string_view, N>& keys,
+                                     const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
     std::string Context(const ObjectEntry* entry, const ComponentEntry* component) const;
     std::string Describe(const ObjectEntry& entry) const;
     [[noreturn]] void Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
@@ -79,9 +84,8 @@ private:
     Engine& engine_;
     std::string label_;
     std::vector<ObjectEntry> entries_;
-    SceneIds ids_;
+    SceneIdTable ids_;
     SceneFieldWriter writer_;
-    std::unordered_map<std::string_view, std::size_t> objectEntries_;
 };
 
 } // namespace pv
