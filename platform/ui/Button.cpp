@@ -45,7 +45,7 @@ void Button::CallBinding(const ClickBinding& binding, std::size_t index) {
         engine.Guard("SetActive from a click", [&] { target.SetActive(std::get<bool>(arg)); });
         return;
     }
-    if (Component* receiver = FindReceiver(target, binding)) {
+    if (Component* receiver = FindReceiver(target, binding.operation, arg)) {
         engine.Invoke(*receiver, binding.operation, arg);
         return;
     }
@@ -53,10 +53,9 @@ void Button::CallBinding(const ClickBinding& binding, std::size_t index) {
                            Name(), target.Name(), binding.operation, TypeNameOf(arg)));
 }
 
-Component* Button::FindReceiver(GameObject& target, const ClickBinding& binding) const {
-    const Value arg = binding.ArgumentValue();
+Component* Button::FindReceiver(GameObject& target, std::string_view operation, const Value& arg) {
     for (const auto& component : target.Components())
-        if (component->Class().FindMethod(binding.operation, arg)) return component.get();
+        if (component->Class().FindMethod(operation, arg)) return component.get();
     return nullptr;
 }
 

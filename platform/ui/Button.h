@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -44,7 +45,7 @@ private:
     };
 
     void CallBinding(const ClickBinding& binding, std::size_t index);
-    Component* FindReceiver(GameObject& target, const ClickBinding& binding) const;
+    static Component* FindReceiver(GameObject& target, std::string_view operation, const Value& arg);
 
     bool interactable_ = true;
     std::vector<ClickBinding> onClick_;
