@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pv {
+
+/// What a clip does at its end. The values are the ones scene data authors.
+enum class WrapMode {
+    Default = 0,      ///< the clip's own setting (Once for a clip that has none)
+    Once = 1,         ///< stops at the end (at the start, playing backwards)
+    Loop = 2,         ///< starts again from the other end
+    PingPong = 4,     ///< turns round at each end
+    ClampForever = 8, ///< holds the end pose and keeps playing
+};
+
+} // namespace pv
