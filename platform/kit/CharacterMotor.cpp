@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/CharacterHealth.h"
@@ -31,7 +32,10 @@ void CharacterMotor::Bind(ClassBuilder<CharacterMotor>& c) {
         .Method("Respawn", &CharacterMotor::Respawn);
 }
 
-void CharacterMotor::OnCreate() { LookAhead(); }
+void CharacterMotor::OnCreate() {
+    LookAhead();
+    animator_ = GetGameObject().GetInChildren<Animator>(true);
+}
 
 void CharacterMotor::OnStart() { ShowOnlyCurrentWeapon(); }
 
@@ -77,12 +81,25 @@ void CharacterMotor::OnLateFrame() {
     if (KitService::IsGamePaused(GetEngine())) return;
     if (IsDead()) {
         velocity_ = {0, 0, 0};
+        UpdateAnimator();
         return;
     }
     TurnTowardsLookTarget(GetEngine().GetClock().DeltaTime());
     const Vec3 planar = Planar(inputMovement);
     const float amount = ClampedLength(planar);
     velocity_ = amount > 0 ? glm::normalize(planar) * amount * moveSpeed : Vec3{0, 0, 0};
+    UpdateAnimator();
+}
+
+Animator* CharacterMotor::GetAnimator() const { return animator_.Get(); }
+
+void CharacterMotor::UpdateAnimator() {
+    Animator* animator = animator_.Get();
+    if (!animator) return;
+    // Only what the controller declares: an undeclared parameter would log a warning.
+    if (animator->HasParameter("Speed"))
+        animator->SetFloat("Speed", moveSpeed > 0 ? glm::length(velocity_) / moveSpeed : 0.0f);
+    if (animator->HasParameter("Dead")) animator->SetBool("Dead", IsDead());
 }
 
 void CharacterMotor::OnPhysicsStep() {

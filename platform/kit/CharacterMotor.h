@@ -8,6 +8,7 @@
 
 namespace pv {
 
+class Animator;
 class CharacterHealth;
 class GameObject;
 class Weapon;
@@ -16,7 +17,9 @@ class Weapon;
 /// frame the brain writes a movement input and a point to look at; the motor's late per-frame step
 /// turns the body towards the look point and sets the velocity, and its movement step (the physics
 /// step) carries the body along. Both steps do nothing while the game is paused, and a dead
-/// character does not move. The motor also holds the character's weapons.
+/// character does not move. The motor also holds the character's weapons, and keeps the
+/// animation controller's "Speed" (fraction of full speed) and "Dead" parameters up to date where
+/// the controller declares them.
 class CharacterMotor : public Behaviour {
 public:
     /// Speed in scene units per second at full input (an input of length 1).
@@ -44,6 +47,8 @@ public:
     void LookAhead();
     /// The velocity the movement step applies, in scene units per second.
     Vec3 Velocity() const { return velocity_; }
+    /// The character's animation controller (on it or a child), or null.
+    Animator* GetAnimator() const;
 
     void OnStart() override;
     void OnLateFrame() override;
@@ -56,8 +61,10 @@ private:
     bool IsDead() const;
     void TurnTowardsLookTarget(float seconds);
     void ShowOnlyCurrentWeapon();
+    void UpdateAnimator();
 
     Vec3 velocity_{0, 0, 0};
+    Ref<Animator> animator_;
 };
 
 } // namespace pv

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitService.h"
@@ -57,7 +58,13 @@ void PlayerController::OnFrame() {
         return;
     }
     DriveMotor(*motor);
-    if (fireHeld) Fire(*motor);
+    if (fireHeld && !IsCarrying()) Fire(*motor);
+}
+
+bool PlayerController::IsCarrying() const {
+    const CharacterMotor* motor = Motor();
+    const Animator* animator = motor ? motor->GetAnimator() : nullptr;
+    return animator && animator->HasParameter("Carry") && animator->GetBool("Carry");
 }
 
 void PlayerController::DriveMotor(CharacterMotor& motor) {

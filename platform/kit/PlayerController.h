@@ -11,7 +11,8 @@ class CharacterMotor;
 /// The player's brain: turns the controls into the motor's movement input and look point, aims
 /// where the view points and fires the gun in hand while the fire control is held. There is one in
 /// the gameplay scene; the game finds it by type. Its death asks the game to fail the mission after
-/// 3 s, once per life (the motor's Respawn starts a new life).
+/// 3 s, once per life (the motor's Respawn starts a new life). While the animation controller's
+/// "Carry" parameter is set the player carries someone and does not fire.
 class PlayerController : public Behaviour {
 public:
     /// Degrees of turn per unit of pointer movement.
@@ -36,6 +37,8 @@ public:
     CharacterHealth* Health() const;
     /// Unit vector of the current aim.
     Vec3 AimDirection() const;
+    /// Whether the animation controller's "Carry" parameter is set.
+    bool IsCarrying() const;
     /// Turns the aim by pointer movement (dx right, dy up).
     void Look(Vec2 pointerDelta);
 
