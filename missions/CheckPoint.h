@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ClassBuilder.h"
+
+/// Where a secure or rescue objective ends: the player's touch ends the current objective once,
+/// then the checkpoint switches itself off.
+class CheckPoint : public pv::Behaviour {
+public:
+    void OnCollisionBegin(const pv::Collision& collision) override;
+};
