@@ -5,6 +5,8 @@
 #include "app/RunSettings.h"
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/physics/Register.h"
+#include "platform/kit/RegisterKitClasses.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
 #include "platform/tween/Register.h"
@@ -15,10 +17,13 @@ namespace pv::app {
 void GameSetup::RegisterClasses(Engine& engine) {
     ClassDB& classes = engine.Classes();
     RegisterUiClasses(classes);
+    RegisterPhysicsClasses(classes);
+    RegisterKitClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
+    InstallPhysics(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
     auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));

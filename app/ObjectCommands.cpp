@@ -9,6 +9,7 @@
 #include "app/ScenarioError.h"
 #include "app/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 
 namespace pv::app {
@@ -75,7 +76,10 @@ void RunClick(ScenarioContext& context, const ScenarioLine& line) {
 void RunMove(ScenarioContext& context, const ScenarioLine& line) {
     GameObject& object = context.Object(line.Arg(0));
     const GameObject& destination = context.Object(line.Arg(1));
-    object.GetTransform().SetPosition(destination.GetTransform().Position());
+    const Vec3 position = destination.GetTransform().Position();
+    // A simulated body is teleported through the physics world, which would otherwise put it back.
+    if (Rigidbody* body = object.Get<Rigidbody>()) body->MovePosition(position);
+    else object.GetTransform().SetPosition(position);
 }
 
 void RunExpectActive(ScenarioContext& context, const ScenarioLine& line) {

@@ -7,6 +7,7 @@
 #include "app/SceneCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/TimeCommands.h"
+#include "app/WorldCommands.h"
 
 namespace pv::app {
 
@@ -18,6 +19,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     ObjectCommands::Register(commands);
     AnalyticsCommands::Register(commands);
     ServiceCommands::Register(commands);
+    WorldCommands::Register(commands);
 }
 
 } // namespace pv::app

@@ -4,9 +4,9 @@ namespace pv::app {
 
 class CommandRegistry;
 
-/// The commands of pieces that plug in later: input (key, hold, pointer, look), physics (touch,
-/// touch-hold), the character kit (damage), the key-value store (pref-set, expect pref), the
-/// ad-mediation service (expect ad, expect ads) and URL opening (expect url, expect no-url).
+/// The commands of pieces that plug in on their own: input (key, hold, pointer, look), physics
+/// (touch, touch-hold), the character kit (damage), the key-value store (pref-set, expect pref),
+/// the ad-mediation service (expect ad, expect ads) and URL opening (expect url, expect no-url).
 /// Their arguments are checked here; each piece switches its commands on with
 /// CommandRegistry::SetRun (and, for ad and url checks, a checkpoint channel "ad" / "url").
 /// Until then a script that reaches one stops with "not available: <command>" (exit 2).
