@@ -15,7 +15,9 @@ namespace {
 RunSettings FixtureSettings() {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/scenarios";
-    settings.userDir = (std::filesystem::path(::testing::TempDir()) / "pvgame-runner-test").string();
+    // One folder per test: CTest runs the tests of this file in parallel processes.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    settings.userDir = (std::filesystem::path(::testing::TempDir()) / ("pvgame-runner-" + test)).string();
     std::filesystem::remove_all(settings.userDir);
     return settings;
 }
