@@ -6,6 +6,7 @@
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Register.h"
+#include "platform/engine/render/Register.h"
 #include "platform/kit/RegisterKitClasses.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
@@ -19,11 +20,13 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterUiClasses(classes);
     RegisterPhysicsClasses(classes);
     RegisterKitClasses(classes);
+    RegisterMediaClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     InstallPhysics(engine);
+    InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
     auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
