@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PrefsStore.h"
 #include "platform/services/AnalyticsService.h"
 
 std::int32_t CustomAnalytics::ConsentValue = -1;
@@ -114,6 +115,15 @@ void CustomAnalytics::logNotificationOpened(pv::Engine& engine, std::string_view
     Info(engine, Join("level  ", level));
     const std::string name = Join("Open_", level);
     SendGuarded(engine, name, [&] { Info(engine, "Analytics: " + name); });
+}
+
+int CustomAnalytics::getConsentValue(pv::Engine& engine) {
+    // Only 0 and 1 are read again: a larger cached value stays for the whole process.
+    if (ConsentValue <= 1) {
+        const pv::PrefsStore* store = engine.Service<pv::PrefsStore>();
+        ConsentValue = store ? store->GetInt("ConsentValue", 0) : 0;
+    }
+    return ConsentValue;
 }
 
 void CustomAnalytics::Bind(pv::ClassBuilder<CustomAnalytics>& c) { c.Static("ConsentValue", &CustomAnalytics::ConsentValue); }

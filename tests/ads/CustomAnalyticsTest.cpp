@@ -5,6 +5,7 @@
 
 #include "ads/CustomAnalytics.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RecordingPrefsStore.h"
 #include "platform/services/RecordingAnalyticsService.h"
 
 using namespace pv;
@@ -93,6 +94,22 @@ TEST(CustomAnalyticsNoService, MissingServiceIsTheSameGuardedError) {
     ASSERT_EQ(engine.GetLog().Count(), 2u);
     EXPECT_EQ(engine.GetLog().Lines()[1].text,
               "Analytics: Error in Analytics: std::runtime_error: the analytics service is not available");
+}
+
+TEST(CustomAnalyticsConsent, ReadsTheStoreAgainWhileTheCachedValueIsZeroOrOne) {
+    Engine engine;
+    auto& prefs = engine.AddService(std::make_unique<RecordingPrefsStore>());
+    engine.ExposeService<PrefsStore>(prefs);
+    CustomAnalytics::ConsentValue = -1;
+    EXPECT_EQ(CustomAnalytics::getConsentValue(engine), 0); // nothing stored
+    prefs.Seed("ConsentValue", 1);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(engine), 1); // read again
+    prefs.Seed("ConsentValue", 2);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(engine), 2);
+    prefs.Seed("ConsentValue", 0);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(engine), 2); // 2 or more is never read again
+    EXPECT_TRUE(prefs.Writes().empty());
+    CustomAnalytics::ConsentValue = -1;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/SavedProgress.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RecordingPrefsStore.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/RecordingAudioBackend.h"
 #include "platform/engine/audio/Register.h"
@@ -29,8 +30,10 @@ class GameplayRig {
 public:
     GameplayRig()
         : analytics(engine.AddService(std::make_unique<pv::RecordingAnalyticsService>())),
+          prefs(engine.AddService(std::make_unique<pv::RecordingPrefsStore>())),
           audio(static_cast<pv::RecordingAudioBackend&>(pv::InstallAudio(engine))) {
         engine.ExposeService<pv::AnalyticsService>(analytics);
+        engine.ExposeService<pv::PrefsStore>(prefs);
         pv::ClassDB& db = engine.Classes();
         pv::RegisterUiClasses(db);
         pv::RegisterKitClasses(db);
@@ -40,9 +43,6 @@ public:
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         pv::KitService::InstallHooks(engine, hooks);
-        for (const char* key : {ProgressKeys::selectedlevel, ProgressKeys::CurrentMission, ProgressKeys::Locks,
-                                ProgressKeys::Rated, ProgressKeys::RateSeen, ProgressKeys::InventoryStoredToLoad})
-            SavedProgress::Write(engine, key, 0);
         GlobalScripts::CurrLevelIndex = 0;
         engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/core/fixtures");
         std::string error;
@@ -109,6 +109,7 @@ public:
 
     pv::Engine engine;
     pv::RecordingAnalyticsService& analytics;
+    pv::RecordingPrefsStore& prefs;
     pv::RecordingAudioBackend& audio;
     std::unique_ptr<pv::AudioClip> lvlComplete = pv::AudioClip::Make("lvlComplete", 2);
     std::unique_ptr<pv::AudioClip> lvlFail = pv::AudioClip::Make("lvlFail", 2);
