@@ -32,7 +32,6 @@ struct BusyScene {
         GameObject& ground = engine.CreateObject("ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
         ground.Add<BoxCollider>().size = {60, 1, 60};
-        world.RebuildBodiesOf(ground);
         for (int i = 0; i < kBodies; ++i) {
             GameObject& go = engine.CreateObject("body");
             start.push_back(StartOf(i));

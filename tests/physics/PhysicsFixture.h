@@ -51,9 +51,7 @@ protected:
         auto& box = go.Add<BoxCollider>();
         box.size = size;
         box.SetTrigger(trigger);
-        go.Add<ContactProbe>(&journal);
-        // Fields set after creation: rebuild as a scene load would have built it.
-        world.RebuildBodiesOf(go);
+        go.Add<ContactProbe>(&journal); // the size set after creation reaches the body at the next step
         return go;
     }
     GameObject& Ball(const std::string& name, Vec3 position, float radius, float mass, bool kinematic = false) {
@@ -64,7 +62,6 @@ protected:
         body.SetMass(mass);
         body.SetKinematic(kinematic);
         go.Add<ContactProbe>(&journal);
-        world.RebuildBodiesOf(go);
         return go;
     }
     void Frames(int n) {

@@ -12,6 +12,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+    Vec4 ShapeParameters() const override { return {size, 0}; }
 };
 
 } // namespace pv

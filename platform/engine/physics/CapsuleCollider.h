@@ -14,6 +14,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+    Vec4 ShapeParameters() const override { return {radius, height, static_cast<float>(direction), 0}; }
 };
 
 } // namespace pv

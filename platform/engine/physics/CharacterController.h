@@ -31,6 +31,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+    Vec4 ShapeParameters() const override { return {radius, height, 0, 0}; }
     bool IsController() const override { return true; }
 
 private:

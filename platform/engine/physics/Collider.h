@@ -48,6 +48,8 @@ protected:
 
     /// The shape for the current world scale of the object.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
+    /// The authored dimensions the shape is made from; a change rebuilds the body at the next step.
+    virtual Vec4 ShapeParameters() const = 0;
     /// Character controllers are always kinematic.
     virtual bool IsController() const { return false; }
 
@@ -62,6 +64,8 @@ private:
     int layerInWorld_ = -1;
     std::uint64_t filterVersion_ = 0;
     Vec3 builtScale_{1, 1, 1};
+    Vec4 builtParameters_{0, 0, 0, 0};
+    Vec3 builtCenter_{0, 0, 0};
     Vec3 syncedPosition_{0, 0, 0}; ///< the object's pose when the body was last synced
     Quat syncedRotation_{1, 0, 0, 0};
 };

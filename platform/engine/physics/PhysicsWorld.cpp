@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -111,6 +112,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -118,6 +121,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
                                                        configuration_.get())),
       contacts_(engine) {
     world_->setGravity(ToBt(gravity_));
+    // Spheres on boxes (balls, wheels, the ground) take the exact test instead of the general
+    // convex one: half the cost of a busy step.
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -161,7 +169,8 @@ void PhysicsWorld::SyncBodiesFromTransforms(float seconds) {
 void PhysicsWorld::SyncCollider(Collider& c, float seconds) {
     if (!c.body_) return;
     const Transform& t = c.GetTransform();
-    if (t.LossyScale() != c.builtScale_) return RebuildBodiesOf(c.GetGameObject());
+    if (t.LossyScale() != c.builtScale_ || c.ShapeParameters() != c.builtParameters_ || c.center != c.builtCenter_)
+        return RebuildBodiesOf(c.GetGameObject());
     if (c.GetGameObject().Layer() != c.layerInWorld_ || c.filterVersion_ != layers_.Version()) RefreshFilter(c);
 
     const Vec3 position = t.Position();
@@ -365,6 +374,8 @@ btTransform PhysicsWorld::PoseOf(const Collider& c) const {
 void PhysicsWorld::BuildBody(Collider& c) {
     const Transform& t = c.GetTransform();
     c.builtScale_ = t.LossyScale();
+    c.builtParameters_ = c.ShapeParameters();
+    c.builtCenter_ = c.center;
     c.shape_ = c.MakeShape(c.builtScale_);
     c.kind_ = KindOf(c);
     Rigidbody* owner = RigidbodyOf(c.GetGameObject());
