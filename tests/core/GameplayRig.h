@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/RegisterAnalytics.h"
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
 #include "core/GlobalScripts.h"
@@ -39,7 +38,6 @@ public:
         pv::RegisterKitClasses(db);
         RegisterCoreClasses(db);
         RegisterMissionClasses(db);
-        RegisterAdsAnalyticsClasses(db);
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         pv::KitService::InstallHooks(engine, hooks);
