@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
@@ -22,6 +23,7 @@ void PlayerController::Bind(ClassBuilder<PlayerController>& c) {
         .Field("minPitch", &PlayerController::minPitch)
         .Field("maxPitch", &PlayerController::maxPitch)
         .Field("shoulderHeight", &PlayerController::shoulderHeight)
+        .Field("useInput", &PlayerController::useInput)
         .Field("moveInput", &PlayerController::moveInput)
         .Field("aimYaw", &PlayerController::aimYaw)
         .Field("aimPitch", &PlayerController::aimPitch)
@@ -57,8 +59,23 @@ void PlayerController::OnFrame() {
         motor->inputMovement = {0, 0, 0};
         return;
     }
+    ReadInput();
     DriveMotor(*motor);
     if (fireHeld && !IsCarrying()) Fire(*motor);
+}
+
+void PlayerController::ReadInput() {
+    const Input* input = useInput ? GetEngine().Service<Input>() : nullptr;
+    if (!input) return;
+    const auto axis = [&](KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
+        const bool up = input->GetKey(plus) || input->GetKey(plusAlt);
+        const bool down = input->GetKey(minus) || input->GetKey(minusAlt);
+        return (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    };
+    moveInput = {axis(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow),
+                 axis(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow)};
+    Look(input->PointerDelta());
+    fireHeld = input->GetKey(KeyCode::PointerPrimary);
 }
 
 bool PlayerController::IsCarrying() const {

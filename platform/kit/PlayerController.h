@@ -22,8 +22,11 @@ public:
     float maxPitch = 60;
     /// Height above the feet from which shots leave.
     float shoulderHeight = 1.5f;
+    /// Read the controls from the engine's input (W A S D or the arrows move, the pointer aims, the
+    /// primary pointer button fires). Off, the fields below are left to whoever drives the player.
+    bool useInput = true;
 
-    // What the controls ask for this frame (filled from the input devices, or by a test or tool).
+    // What the controls ask for this frame (filled from the input, or by a test or tool).
     /// x: right, y: forward, relative to the aim; each in -1..1.
     Vec2 moveInput{0, 0};
     /// Aim heading in degrees about the vertical axis (0 looks along +z) and pitch (up positive).
@@ -53,6 +56,7 @@ protected:
     void OnCreate() override;
 
 private:
+    void ReadInput();
     void DriveMotor(CharacterMotor& motor);
     void Fire(CharacterMotor& motor);
 

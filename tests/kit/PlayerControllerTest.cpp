@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/KitTestWorld.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/animation/Animator.h"
 
 using namespace pv;
@@ -66,6 +67,31 @@ TEST(PlayerController, LookTurnsTheAimAndKeepsThePitchInItsRange) {
     EXPECT_FLOAT_EQ(controller.aimPitch, controller.maxPitch);
     controller.Look({0, -1000});
     EXPECT_FLOAT_EQ(controller.aimPitch, controller.minPitch);
+}
+
+TEST(PlayerController, ReadsMovementAimAndTriggerFromTheInput) {
+    KitTestWorld world;
+    Input& input = world.engine.AddService(std::make_unique<Input>(world.engine.GetClock()));
+    GameObject& player = world.Player({0, 0, 0});
+    PlayerController& controller = *player.Get<PlayerController>();
+    Weapon& gun = *player.Get<CharacterMotor>()->CurrentWeapon();
+    controller.aimSensitivity = 1;
+
+    input.Hold(KeyCode::W, 1);
+    input.Look({90, 0});
+    input.Hold(KeyCode::PointerPrimary, 0.5);
+    world.Seconds(1.5);
+
+    EXPECT_FLOAT_EQ(controller.aimYaw, 90);
+    EXPECT_GT(player.GetTransform().Position().x, 3.5f); // forward along the new aim
+    EXPECT_EQ(controller.moveInput, Vec2(0, 0));       // released
+    EXPECT_FALSE(controller.fireHeld);
+    EXPECT_EQ(gun.shotsFired, 3); // 0.5 s of trigger at one shot per 0.2 s
+
+    controller.useInput = false; // driven by a tool instead
+    controller.moveInput = {0, -1};
+    world.Seconds(0.5);
+    EXPECT_LT(player.GetTransform().Position().x, 3.5f);
 }
 
 } // namespace
