@@ -7,6 +7,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScenarioContext.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsService.h"
 
 using namespace pv;
 using namespace pv::app;
@@ -132,4 +133,25 @@ TEST(HeadlessRunner, AfterQuitNoFrameRunsButChecksStillDo) {
     EXPECT_EQ(status, kExitFailed);
     EXPECT_EQ(err.str(), "t.scn:5: expected scene Second within 5 s, found 'Probe' (index 0)\n");
     EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 4u);
+}
+
+TEST(HeadlessRunner, AnalyticsChecksLookAfterTheMarkAndTheEventsAreWrittenOut) {
+    RunSettings settings = FixtureSettings();
+    settings.eventsOut = settings.userDir + "/events-out.jsonl";
+    std::ostringstream err;
+    HeadlessRunner runner(settings, err);
+    ASSERT_TRUE(runner.Prepare());
+    auto* analytics = runner.GetEngine().Service<AnalyticsService>();
+    ASSERT_NE(analytics, nullptr);
+    analytics->LogEvent("level_started_Play _MainMenu");
+    analytics->LogEvent("menu_opened");
+    EXPECT_EQ(runner.RunText("expect event menu_opened\nexpect events \"level_started_Play _MainMenu\" menu_opened\n"
+                             "mark\nexpect no-event menu_opened\nexpect events\nexpect event menu_opened",
+                             "t.scn"),
+              kExitFailed);
+    EXPECT_EQ(err.str(), "t.scn:6: expected event menu_opened, found []\n");
+    std::ifstream written(*settings.eventsOut);
+    std::string first;
+    std::getline(written, first);
+    EXPECT_EQ(first, R"({"frame":0,"name":"level_started_Play _MainMenu","seq":1,"time":0.0})");
 }
