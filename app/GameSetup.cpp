@@ -4,9 +4,13 @@
 
 #include "app/RunSettings.h"
 #include "app/ScenarioProbe.h"
+#include "core/Register.h"
+#include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
+#include "platform/kit/KitHooks.h"
+#include "platform/kit/KitService.h"
 #include "platform/kit/RegisterKitClasses.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
@@ -21,6 +25,8 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterPhysicsClasses(classes);
     RegisterKitClasses(classes);
     RegisterMediaClasses(classes);
+    RegisterCoreClasses(classes);
+    RegisterMissionClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
@@ -33,6 +39,15 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     engine.ExposeService<AnalyticsService>(analytics);
     InstallTweenServices(engine);
     InstallUiServices(engine);
+    InstallKitHooks(engine);
+}
+
+// The kit reports to the game through hooks; each subsystem fills the ones it answers.
+void GameSetup::InstallKitHooks(Engine& engine) {
+    KitHooks hooks;
+    AddCoreKitHooks(hooks);
+    AddMissionKitHooks(hooks);
+    KitService::InstallHooks(engine, std::move(hooks));
 }
 
 } // namespace pv::app

@@ -16,6 +16,9 @@ public:
     static void RegisterClasses(Engine& engine);
     /// Adds the services of a run (the store, analytics, push, UI, tweens ...), in frame order.
     static void InstallServices(Engine& engine, const RunSettings& settings);
+
+private:
+    static void InstallKitHooks(Engine& engine);
 };
 
 } // namespace pv::app
