@@ -3,7 +3,8 @@
 namespace pv {
 
 void Image::Bind(ClassBuilder<Image>& c) {
-    c.Field("color", &Image::color_)
+    c.Field("sprite", &Image::sprite_)
+        .Field("color", &Image::color_)
         .Field("type", &Image::type_)
         .Field("fillMethod", &Image::fillMethod_)
         .Property<float>("fillAmount", &Image::FillAmount, &Image::SetFillAmount)

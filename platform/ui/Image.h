@@ -5,10 +5,9 @@
 #include "platform/engine/ClassBuilder.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/render/Sprite.h"
 
 namespace pv {
-
-class Sprite;
 
 /// How an image covers its rectangle. Only Filled images use the fill settings.
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };

@@ -53,6 +53,7 @@ TEST_F(UiSceneTest, AuthoredFieldsLoadAndAPressOnTheButtonRunsItsBindingsInOrder
     EXPECT_FLOAT_EQ(circle.FillAmount(), 1);
     EXPECT_FALSE(circle.FillClockwise());
     EXPECT_EQ(circle.FillOrigin(), 2);
+    EXPECT_EQ(engine.Classes().Find("Image")->FindField("sprite")->type->Kind(), FieldKind::AssetRef);
 
     // The play button sits 100 px below the centre, over the stretched panel.
     Button* hit = UiHitTest::FindButtonAt(engine, {640, 260});
