@@ -12,7 +12,7 @@ using namespace pv;
 
 namespace {
 
-struct RectSpec {
+struct RectLayout {
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, position{0, 0}, size{100, 100};
 };
 
@@ -25,18 +25,18 @@ protected:
         go.Add<Canvas>().SetSortingOrder(order);
         return go;
     }
-    GameObject& MakeRect(const char* name, GameObject& parent, RectSpec spec) {
+    GameObject& MakeRect(const char* name, GameObject& parent, RectLayout layout) {
         GameObject& go = engine.CreateObject(name, &parent.GetTransform());
         auto& rect = go.Add<RectTransform>();
-        rect.SetAnchorMin(spec.anchorMin);
-        rect.SetAnchorMax(spec.anchorMax);
-        rect.SetPivot(spec.pivot);
-        rect.SetAnchoredPosition(spec.position);
-        rect.SetSizeDelta(spec.size);
+        rect.SetAnchorMin(layout.anchorMin);
+        rect.SetAnchorMax(layout.anchorMax);
+        rect.SetPivot(layout.pivot);
+        rect.SetAnchoredPosition(layout.position);
+        rect.SetSizeDelta(layout.size);
         return go;
     }
-    Button& MakeButton(const char* name, GameObject& parent, RectSpec spec) {
-        return MakeRect(name, parent, spec).Add<Button>();
+    Button& MakeButton(const char* name, GameObject& parent, RectLayout layout) {
+        return MakeRect(name, parent, layout).Add<Button>();
     }
     Button* HitAt(float x, float y) { return UiHitTest::FindButtonAt(engine, {x, y}); }
 
