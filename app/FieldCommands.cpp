@@ -23,9 +23,7 @@ std::string WithoutArticle(const std::string& text) {
 bool IsStaticForm(const ScenarioLine& line) { return !line.Arg(0).quoted && line.Arg(0).text == "static"; }
 
 void CheckStaticLine(const ScenarioLine& line, const ClassDB& classes) {
-    const FieldPath path = FieldPath::Parse(line.Arg(1).text);
-    path.CheckStatic(classes);
-    ScenarioValue::CheckFits(path.LeafType(classes, true), line.Arg(2));
+    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(1).text).CheckStatic(classes), line.Arg(2));
 }
 
 // The component a TARGET Class.field line is about; a failed ScenarioError when it is not there.
@@ -77,9 +75,7 @@ Component* FieldCommands::ComponentOf(const GameObject& object, const ClassInfo&
 
 void FieldCommands::CheckFieldLine(const ScenarioLine& line, const ClassDB& classes) {
     Target::Parse(line.Arg(0).text).Check(classes);
-    const FieldPath path = FieldPath::Parse(line.Arg(1).text);
-    path.CheckField(classes);
-    ScenarioValue::CheckFits(path.LeafType(classes, false), line.Arg(2));
+    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(1).text).CheckField(classes), line.Arg(2));
 }
 
 bool FieldCommands::FieldMatches(ScenarioContext& context, const ScenarioLine& line, std::string& found) {
@@ -110,8 +106,7 @@ void FieldCommands::Register(CommandRegistry& commands) {
     commands.Add({.name = "expect static", .usage = "expect static Class.field VALUE", .minArgs = 2, .maxArgs = 2,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB& classes) {
-                          const FieldPath path = FieldPath::Parse(l.Arg(0).text);
-                          ScenarioValue::CheckFits(path.LeafType(classes, true), l.Arg(1));
+                          ScenarioValue::CheckFits(FieldPath::Parse(l.Arg(0).text).CheckStatic(classes), l.Arg(1));
                       },
                   .run = RunExpectStatic});
 }

@@ -51,29 +51,20 @@ FieldPath FieldPath::Parse(std::string_view text) {
     return path;
 }
 
-const ClassInfo& FieldPath::CheckField(const ClassDB& classes) const {
+const TypeDesc& FieldPath::CheckField(const ClassDB& classes) const {
     const ClassInfo* cls = classes.Find(className_);
     if (!cls || cls->kind != ClassKind::Component) throw Bad(text_, "no component class " + className_);
     const FieldInfo* field = cls->FindField(steps_[0].name);
     if (!field) throw Bad(text_, className_ + " has no field " + steps_[0].name);
-    CheckSteps(field->type, field->IsProperty());
-    return *cls;
+    return CheckSteps(field->type, field->IsProperty());
 }
 
-const ClassInfo& FieldPath::CheckStatic(const ClassDB& classes) const {
+const TypeDesc& FieldPath::CheckStatic(const ClassDB& classes) const {
     const ClassInfo* cls = classes.Find(className_);
     if (!cls) throw Bad(text_, "no class " + className_);
     const StaticInfo* info = cls->FindStatic(steps_[0].name);
     if (!info) throw Bad(text_, className_ + " has no static " + steps_[0].name);
-    CheckSteps(info->type, false);
-    return *cls;
-}
-
-const TypeDesc& FieldPath::LeafType(const ClassDB& classes, bool isStatic) const {
-    const ClassInfo& cls = isStatic ? CheckStatic(classes) : CheckField(classes);
-    if (isStatic) return CheckSteps(cls.FindStatic(steps_[0].name)->type, false);
-    const FieldInfo* field = cls.FindField(steps_[0].name);
-    return CheckSteps(field->type, field->IsProperty());
+    return CheckSteps(info->type, false);
 }
 
 // Follows the steps through arrays and records; returns the type the path ends at.
@@ -111,7 +102,8 @@ FieldPath::Slot FieldPath::Locate(Component& component) const {
 }
 
 FieldPath::Slot FieldPath::LocateStatic(const ClassDB& classes) const {
-    const StaticInfo& info = *CheckStatic(classes).FindStatic(steps_[0].name);
+    CheckStatic(classes);
+    const StaticInfo& info = *classes.Find(className_)->FindStatic(steps_[0].name);
     Slot slot;
     slot.type = info.type;
     slot.address = info.address;

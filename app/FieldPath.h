@@ -25,11 +25,10 @@ public:
     /// Throws a malformed ScenarioError when the text is not Class.field.
     static FieldPath Parse(std::string_view text);
 
-    /// Checks the names against reflection and returns the class; throws a malformed ScenarioError.
-    const ClassInfo& CheckField(const ClassDB& classes) const;
-    const ClassInfo& CheckStatic(const ClassDB& classes) const;
-    /// The type the path ends at (after CheckField / CheckStatic).
-    const TypeDesc& LeafType(const ClassDB& classes, bool isStatic) const;
+    /// Checks the names against reflection (a component's field, or a static) and returns the type
+    /// the path ends at; throws a malformed ScenarioError.
+    const TypeDesc& CheckField(const ClassDB& classes) const;
+    const TypeDesc& CheckStatic(const ClassDB& classes) const;
 
     /// A reflected value's location: where it is and how to read and write it.
     struct Slot {
