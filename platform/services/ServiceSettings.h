@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/engine/HttpSettings.h"
+
+namespace pv {
+
+/// What a run decides about the engine services (filled from the command line and the build settings).
+struct ServiceSettings {
+    std::string userDir;                      ///< prefs and caches; empty: the platform's user data folder
+    std::string dataDir;                      ///< scenes and assets; streaming assets are dataDir + "/assets"
+    std::optional<std::string> platform;      ///< "android" or "desktop"; absent: the device profile's (android)
+    std::optional<std::string> deviceProfile; ///< a device profile file; absent: the default device
+    bool openUrls = false;                    ///< hand URL requests to the desktop (safe schemes only)
+    bool offline = false;                     ///< every HTTP request fails, whatever the profile says
+    HttpSettings http;                        ///< time limits, body cap, headless settling
+};
+
+} // namespace pv
