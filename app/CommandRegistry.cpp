@@ -10,10 +10,20 @@ void CommandRegistry::Add(CommandSpec spec) {
     commands_[std::move(name)] = std::move(spec);
 }
 
-void CommandRegistry::SetRun(std::string_view name, CommandRun run) {
+void CommandRegistry::SetRun(std::string_view name, CommandRun run, CommandParse check) {
     auto it = commands_.find(name);
     if (it == commands_.end()) throw std::logic_error("no scenario command " + std::string(name));
-    it->second.run = std::move(run);
+    CommandSpec& spec = it->second;
+    spec.run = std::move(run);
+    if (!check) return;
+    if (!spec.parse) {
+        spec.parse = std::move(check);
+        return;
+    }
+    spec.parse = [first = std::move(spec.parse), second = std::move(check)](const ScenarioLine& line, const ClassDB& classes) {
+        first(line, classes);
+        second(line, classes);
+    };
 }
 
 const CommandSpec* CommandRegistry::Find(std::string_view name) const {

@@ -46,8 +46,9 @@ class CommandRegistry {
 public:
     /// Adds a command, replacing one of the same name.
     void Add(CommandSpec spec);
-    /// Switches a known command on (or replaces its handler).
-    void SetRun(std::string_view name, CommandRun run);
+    /// Switches a known command on (or replaces its handler); `check` adds a parse check of the
+    /// piece's own (key names, say) after the command's.
+    void SetRun(std::string_view name, CommandRun run, CommandParse check = {});
     const CommandSpec* Find(std::string_view name) const;
     /// True for the first word of two-word commands ("expect").
     bool IsFamily(std::string_view word) const;

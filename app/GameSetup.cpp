@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/RunSettings.h"
@@ -7,6 +8,8 @@
 #include "core/Register.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SqlitePrefsStore.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
@@ -18,6 +21,10 @@
 #include "platform/ui/Register.h"
 
 namespace pv::app {
+
+namespace {
+constexpr const char* kPrefsFile = "prefs.sqlite";
+} // namespace
 
 void GameSetup::RegisterClasses(Engine& engine) {
     ClassDB& classes = engine.Classes();
@@ -31,6 +38,11 @@ void GameSetup::RegisterClasses(Engine& engine) {
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
+    // Input first: each frame's sample comes before anything else of the frame reads it.
+    engine.AddService(std::make_unique<Input>(engine.GetClock()));
+    auto& prefs = engine.AddService(
+        std::make_unique<SqlitePrefsStore>(engine.GetLog(), std::filesystem::path(settings.userDir) / kPrefsFile));
+    engine.ExposeService<PrefsStore>(prefs);
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));

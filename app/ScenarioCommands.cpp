@@ -2,8 +2,10 @@
 
 #include "app/AnalyticsCommands.h"
 #include "app/FieldCommands.h"
+#include "app/InputCommands.h"
 #include "app/LogCommands.h"
 #include "app/ObjectCommands.h"
+#include "app/PrefCommands.h"
 #include "app/SceneCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/TimeCommands.h"
@@ -20,6 +22,8 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     AnalyticsCommands::Register(commands);
     ServiceCommands::Register(commands);
     WorldCommands::Register(commands);
+    InputCommands::Register(commands);
+    PrefCommands::Register(commands);
 }
 
 } // namespace pv::app

@@ -3,10 +3,22 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 
 namespace pv::app {
 
 void ScenarioProbe::OnStart() { GetEngine().GetLog().Info("Probe started: " + GetGameObject().Name()); }
+
+void ScenarioProbe::OnFrame() {
+    ++framesSeen;
+    const Input* input = GetEngine().Service<Input>();
+    if (!input) return;
+    const auto key = static_cast<KeyCode>(watchedKey);
+    if (input->GetKeyDown(key)) ++keyDowns;
+    if (input->GetKey(key)) ++keyHeldFrames;
+    pointer = input->PointerPosition();
+    looked += input->PointerDelta();
+}
 
 void ScenarioProbe::Say(std::string line) { GetEngine().GetLog().Info("Probe says: " + line); }
 
@@ -23,6 +35,11 @@ void ScenarioProbe::Bind(ClassBuilder<ScenarioProbe>& c) {
         .Field("partner", &ScenarioProbe::partner)
         .Field("partners", &ScenarioProbe::partners)
         .Field("framesSeen", &ScenarioProbe::framesSeen)
+        .Field("watchedKey", &ScenarioProbe::watchedKey)
+        .Field("keyDowns", &ScenarioProbe::keyDowns)
+        .Field("keyHeldFrames", &ScenarioProbe::keyHeldFrames)
+        .Field("pointer", &ScenarioProbe::pointer)
+        .Field("looked", &ScenarioProbe::looked)
         .Method("Increment", &ScenarioProbe::Increment)
         .Method("Add", static_cast<void (ScenarioProbe::*)(int)>(&ScenarioProbe::Add))
         .Method("Add", static_cast<void (ScenarioProbe::*)(float)>(&ScenarioProbe::Add))

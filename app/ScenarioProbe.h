@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassBuilder.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 namespace pv {
@@ -17,7 +18,8 @@ enum class ProbeMode { Idle = 0, Busy = 1, Done = 2 };
 
 /// A small behaviour the headless runner provides for fixture scenes, so that a script can check
 /// the engine's timing and reflection from the outside without any game class: it counts frames,
-/// schedules delayed calls, changes the time scale and offers overloaded operations.
+/// schedules delayed calls, changes the time scale, watches a key and the pointer and offers
+/// overloaded operations.
 class ScenarioProbe final : public Behaviour {
 public:
     int count = 0;
@@ -28,9 +30,14 @@ public:
     Ref<GameObject> partner;
     std::vector<Ref<GameObject>> partners;
     int framesSeen = 0; ///< per-frame steps run so far
+    int watchedKey = 0;     ///< a key code the probe watches in its per-frame steps
+    int keyDowns = 0;       ///< frames in which the watched key went down
+    int keyHeldFrames = 0;  ///< frames in which it was held
+    Vec2 pointer{0, 0};     ///< the pointer position at the last per-frame step
+    Vec2 looked{0, 0};      ///< the pointer movement summed over the per-frame steps
 
     void OnStart() override;
-    void OnFrame() override { ++framesSeen; }
+    void OnFrame() override;
 
     void Increment() { ++count; }
     void Add(int n) { count += n; }

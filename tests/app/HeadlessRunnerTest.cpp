@@ -53,8 +53,7 @@ TEST(HeadlessRunner, ExitStatusAndMessageOfEachKindOfEnding) {
          "t.scn:2: expected Buddy ScenarioProbe.count 0, found no ScenarioProbe on 'Buddy'\n"},
         {"frames 1\nexpect scene Second", kExitFailed, "t.scn:2: expected scene Second, found 'Probe' (index 0)\n"},
         {"frames 1\nfrobnicate", kExitUnusable, "t.scn:2: unknown command 'frobnicate'\n"},
-        {"frames 1\nkey Escape\nframes 2", kExitUnusable, "t.scn:2: not available: key\n"},
-        {"frames 1\nexpect pref level 3", kExitUnusable, "t.scn:2: not available: expect pref\n"},
+        {"frames 1\nexpect pref level 3", kExitFailed, "t.scn:2: expected pref level 3, found none\n"},
         {"until-scene Second 0.5", kExitFailed, "t.scn:1: expected scene Second within 0.5 s, found 'Probe' (index 0)\n"},
     };
     for (const Case& c : cases) {
@@ -62,6 +61,18 @@ TEST(HeadlessRunner, ExitStatusAndMessageOfEachKindOfEnding) {
         EXPECT_EQ(outcome.status, c.status) << c.script;
         EXPECT_EQ(outcome.err, c.err) << c.script;
     }
+}
+
+TEST(HeadlessRunner, ACommandWithoutItsPieceParsesAndStopsTheRunWhenReached) {
+    std::ostringstream err;
+    HeadlessRunner runner(FixtureSettings(), err);
+    runner.Commands().Add({.name = "teleport", .usage = "teleport TARGET", .minArgs = 1, .maxArgs = 1});
+    EXPECT_EQ(runner.RunText("teleport Probe Buddy", "t.scn"), kExitUnusable);
+    EXPECT_EQ(err.str(), "t.scn:1: usage: teleport TARGET\n");
+    err.str("");
+    EXPECT_EQ(runner.RunText("frames 2\nteleport Probe\nframes 5", "t.scn"), kExitUnusable);
+    EXPECT_EQ(err.str(), "t.scn:2: not available: teleport\n");
+    EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 2u);
 }
 
 TEST(HeadlessRunner, ABadLineStopsTheRunBeforeAnythingRuns) {
