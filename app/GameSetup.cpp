@@ -5,6 +5,7 @@
 
 #include "app/RunSettings.h"
 #include "app/ScenarioProbe.h"
+#include "combat/RegisterCombatClasses.h"
 #include "core/Register.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +32,7 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterUiClasses(classes);
     RegisterPhysicsClasses(classes);
     RegisterKitClasses(classes);
+    RegisterCombatClasses(classes);
     RegisterMediaClasses(classes);
     RegisterCoreClasses(classes);
     RegisterMissionClasses(classes);
