@@ -26,7 +26,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     app.fallthrough();
     std::string script;
     std::string scene;
-    std::string device, logOut, eventsOut;
+    std::string platform, device, logOut, eventsOut;
     app.add_flag("--headless", inv.headless, "run without a window");
     app.add_option("--script", script, "scenario script to play (headless)");
     app.add_option("--data", s.dataDir, "scenes and assets folder")->capture_default_str();
@@ -34,9 +34,8 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     app.add_option("--scene", scene, "start scene, by name or build index (default: build index 0)");
     app.add_option("--seed", s.seed, "random seed")->capture_default_str();
     app.add_option("--fps", s.fps, "frames per second of simulated time")->check(CLI::Range(1, 1000))->capture_default_str();
-    app.add_option("--platform", s.platform, "platform the game believes it runs on")
-        ->check(CLI::IsMember({"android", "desktop"}))
-        ->capture_default_str();
+    app.add_option("--platform", platform, "platform the game believes it runs on (default: the device profile's)")
+        ->check(CLI::IsMember({"android", "desktop"}));
     app.add_option("--device", device, "device profile file")->check(CLI::ExistingFile);
     app.add_option("--log-out", logOut, "also write the debug log to this file");
     app.add_option("--events-out", eventsOut, "write the run's analytics events to this file");
@@ -55,6 +54,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
         return std::nullopt;
     }
     if (!scene.empty()) s.scene = scene;
+    if (!platform.empty()) s.platform = platform;
     if (!device.empty()) s.device = device;
     if (!logOut.empty()) s.logOut = logOut;
     if (!eventsOut.empty()) s.eventsOut = eventsOut;

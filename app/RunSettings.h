@@ -14,7 +14,7 @@ struct RunSettings {
     std::optional<std::string> scene;   ///< start scene (name or build index); build index 0 when absent
     std::uint64_t seed = 0;
     int fps = 60;                       ///< frames per second of simulated time; the frame time is 1/fps
-    std::string platform = "android";   ///< "android" or "desktop"
+    std::optional<std::string> platform; ///< "android" or "desktop"; absent: the device profile's
     std::optional<std::string> device;  ///< a device profile file
     std::optional<std::string> logOut;  ///< the debug log is written here too
     std::optional<std::string> eventsOut; ///< the analytics events of the run are written here at the end

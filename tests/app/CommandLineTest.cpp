@@ -66,6 +66,7 @@ TEST(CommandLine, DefaultsAndModes) {
     EXPECT_EQ(none.invocation->settings.fps, 60);
     EXPECT_EQ(none.invocation->settings.seed, 0u);
     EXPECT_FALSE(none.invocation->settings.scene);
+    EXPECT_FALSE(none.invocation->settings.platform);
 
     const Parsed check = Parse({"scene", "check", "x.json", "--data", "d"});
     ASSERT_TRUE(check.invocation) << check.err;
