@@ -1,0 +1,10 @@
+#include "ads/RegisterAnalytics.h"
+
+#include "ads/CustomAnalytics.h"
+#include "ads/PushServiceInitial.h"
+#include "platform/engine/ClassDB.h"
+
+void RegisterAdsAnalyticsClasses(pv::ClassDB& db) {
+    db.RegisterRecord<CustomAnalytics>("CustomAnalytics");
+    db.Register<PushServiceInitial>("PushServiceInitial");
+}
