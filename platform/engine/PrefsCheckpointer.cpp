@@ -28,6 +28,7 @@ void PrefsCheckpointer::CatchUp(sqlite3* db) {
     for (int attempt = 0; attempt < 1000 && !stopping_.load(); ++attempt) {
         int logFrames = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || copied >= logFrames) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -52,7 +53,6 @@ void PrefsCheckpointer::Run() {
             }
         }
         CatchUp(db.get());
-        completed_.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

@@ -20,7 +20,7 @@ public:
 
     /// Asks for a passive checkpoint; requests made while one runs are served by the next one.
     void Request() noexcept;
-    /// Checkpoints finished so far (whether or not they could copy every frame back).
+    /// Checkpoint passes run so far (whether or not each could copy the whole log back).
     std::uint64_t Completed() const noexcept { return completed_.load(std::memory_order_relaxed); }
 
 private:

@@ -2,11 +2,6 @@
 
 namespace pv {
 
-const PrefValue* PrefsStore::Lookup(std::string_view key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &it->second;
-}
-
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     const PrefValue* value = Lookup(key);
     const int* typed = value ? std::get_if<int>(value) : nullptr;
@@ -32,19 +27,12 @@ std::optional<PrefValue> PrefsStore::Find(std::string_view key) const {
 }
 
 void PrefsStore::Write(std::string_view key, PrefValue value) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), std::move(value)).first;
-    else
-        it->second = std::move(value);
-    OnChanged(it->first, &it->second);
+    const detail::PrefsTable::Entry& entry = values_.Put(key, std::move(value));
+    OnChanged(entry.key, &entry.value);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
-    OnChanged(key, nullptr);
+    if (values_.Erase(key)) OnChanged(key, nullptr);
 }
 
 } // namespace pv

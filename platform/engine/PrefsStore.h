@@ -2,15 +2,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <variant>
+#include <unordered_set>
 
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/PrefValue.h"
+#include "platform/engine/detail/PrefsTable.h"
 
 namespace pv {
-
-/// One stored value: the store keeps ints, floats and texts, each under its own type.
-using PrefValue = std::variant<int, float, std::string>;
 
 /// The persistent key-value store ("prefs"). Reads come from memory; writes change memory at once
 /// and reach the disk as the implementation decides (the embedded store: by the end of the frame).
@@ -23,10 +20,10 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    bool HasKey(std::string_view key) const { return values_.Find(key) != nullptr; }
     /// The stored value with its type, or nothing when the key is absent.
     std::optional<PrefValue> Find(std::string_view key) const;
-    std::size_t Count() const { return values_.size(); }
+    std::size_t Count() const { return values_.Size(); }
 
     void SetInt(std::string_view key, int value) { Write(key, PrefValue{value}); }
     void SetFloat(std::string_view key, float value) { Write(key, PrefValue{value}); }
@@ -41,14 +38,20 @@ protected:
     /// A key was written (value) or deleted (null); called after memory holds the change.
     virtual void OnChanged(std::string_view key, const PrefValue* value) = 0;
     /// Puts a value into memory without reporting it (loading what is already stored).
-    void Restore(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
-    void ForgetAll() { values_.clear(); }
-    const PrefValue* Lookup(std::string_view key) const;
+    void Restore(std::string_view key, PrefValue value) { values_.Put(key, std::move(value)); }
+    void ForgetAll() { values_.Clear(); }
+    const PrefValue* Lookup(std::string_view key) const { return values_.Find(key); }
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return detail::PrefsTable::Hash(key); }
+    };
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
 private:
     void Write(std::string_view key, PrefValue value);
 
-    std::unordered_map<std::string, PrefValue, detail::StringHash, std::equal_to<>> values_;
+    detail::PrefsTable values_;
 };
 
 } // namespace pv

@@ -21,7 +21,7 @@ public:
     void Save() override { ++saves_; }
 
     /// Puts a value in place as if it had been stored by an earlier run (not recorded).
-    void Seed(std::string key, PrefValue value) { Restore(std::move(key), std::move(value)); }
+    void Seed(std::string_view key, PrefValue value) { Restore(key, std::move(value)); }
     const std::vector<PrefWrite>& Writes() const { return writes_; }
     int SaveCount() const { return saves_; }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/engine/EngineService.h"
 #include "platform/engine/PrefsStore.h"
@@ -64,7 +63,7 @@ private:
     detail::SqliteDb db_;
     detail::SqliteStatement begin_, commit_, rollback_, upsert_, erase_;
     std::unique_ptr<PrefsCheckpointer> checkpointer_;
-    std::unordered_set<std::string, detail::StringHash, std::equal_to<>> dirty_;
+    KeySet dirty_;
     bool writeFailing_ = false;
 };
 

@@ -1,0 +1,102 @@
+// The key-value store: a frame's commit of ten writes (median, 99th percentile and the slowest
+// frame, while the worker checkpoints the log), and a read from memory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SqlitePrefsStore.h"
+
+using namespace pv;
+
+namespace {
+
+/// A store file of its own in the temporary folder, removed afterwards.
+struct BenchStore {
+    explicit BenchStore(const char* label)
+        : folder(std::filesystem::temp_directory_path() /
+                 (std::string("pv-storebench-") + label + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder);
+        store = std::make_unique<SqlitePrefsStore>(log, folder / "prefs.sqlite");
+    }
+    ~BenchStore() {
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    Log log;
+    std::unique_ptr<SqlitePrefsStore> store;
+};
+
+double Percentile(std::vector<double>& sorted, double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+/// Each iteration is one frame: ten writes, then the frame-end commit. `valueBytes` > 0 writes
+/// texts of that size instead of ints, so the log fills and the worker checkpoints meanwhile.
+void RunFrames(benchmark::State& state, const char* label, std::size_t valueBytes) {
+    BenchStore bench(label);
+    SqlitePrefsStore& store = *bench.store;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back("level_key_" + std::to_string(i));
+    std::string text(valueBytes, 't');
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    int frame = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (int w = 0; w < 10; ++w) {
+            const std::string& key = keys[static_cast<std::size_t>((frame * 10 + w) % 40)];
+            if (valueBytes) {
+                text.replace(0, 8, std::to_string(10000000 + frame)); // a new value: unchanged ones write nothing
+                store.SetString(key, text);
+            }
+            else
+                store.SetInt(key, frame);
+        }
+        store.OnFrameEnd();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        ++frame;
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = Percentile(micros, 0.5);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+    state.counters["max_us"] = micros.back();
+    state.counters["frames_over_1ms"] = static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
+    state.counters["checkpoints"] = static_cast<double>(store.CheckpointsRun());
+    if (!bench.log.Lines().empty()) state.SkipWithError(bench.log.Lines()[0].text.c_str());
+}
+
+void BM_StoreFrameOfTenIntWrites(benchmark::State& state) { RunFrames(state, "ints", 0); }
+BENCHMARK(BM_StoreFrameOfTenIntWrites)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// 256-byte texts: the log fills about ten times faster than with ints, so the worker checkpoints
+// all along; the slowest frame shows whether a commit ever waits for it.
+void BM_StoreFrameOfTenTextWritesWhileCheckpointing(benchmark::State& state) { RunFrames(state, "texts", 256); }
+BENCHMARK(BM_StoreFrameOfTenTextWritesWhileCheckpointing)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreReadInt(benchmark::State& state) {
+    BenchStore bench("read");
+    SqlitePrefsStore& store = *bench.store;
+    std::vector<std::string> keys;
+    const char* const names[] = {"selectedlevel", "CurrentMission", "Locks", "KVRAppRatedOrNot", "GameId"};
+    for (int i = 0; i < 200; ++i) {
+        keys.push_back(names[i % 5] + std::to_string(i)); // the game's key shapes
+        store.SetInt(keys.back(), i);
+    }
+    store.Save();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.GetInt(keys[i], -1));
+        if (++i == keys.size()) i = 0;
+    }
+}
+BENCHMARK(BM_StoreReadInt);
+
+} // namespace
