@@ -1,26 +1,20 @@
 #include "app/CommandLine.h"
 
-#include <cstdlib>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ScenarioError.h"
+#include "platform/services/DefaultServices.h"
 
 namespace pv::app {
-
-std::string CommandLine::DefaultUserDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pvgame";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pvgame";
-    return ".pvgame";
-}
 
 std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                              int& exitStatus) {
     Invocation inv;
     RunSettings& s = inv.settings;
     s.dataDir = PVGAME_SOURCE_DIR;
-    s.userDir = DefaultUserDir();
+    s.userDir = DefaultUserDataFolder();
 
     CLI::App app{"pvgame: the game, its headless runner and tools"};
     app.fallthrough();

@@ -20,9 +20,6 @@ public:
     /// a bad option: 2, with the message on `err`).
     static std::optional<Invocation> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                            int& exitStatus);
-
-    /// XDG_DATA_HOME/pvgame, else ~/.local/share/pvgame.
-    static std::string DefaultUserDir();
 };
 
 } // namespace pv::app

@@ -1,6 +1,5 @@
 #include "app/GameSetup.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "app/RunSettings.h"
@@ -9,23 +8,20 @@
 #include "core/Register.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/SqlitePrefsStore.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
 #include "platform/kit/RegisterKitClasses.h"
+#include "ads/RegisterAnalytics.h"
+#include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/tween/Register.h"
 #include "platform/ui/Register.h"
 
 namespace pv::app {
-
-namespace {
-constexpr const char* kPrefsFile = "prefs.sqlite";
-} // namespace
 
 void GameSetup::RegisterClasses(Engine& engine) {
     ClassDB& classes = engine.Classes();
@@ -36,15 +32,13 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterMediaClasses(classes);
     RegisterCoreClasses(classes);
     RegisterMissionClasses(classes);
+    RegisterAdsAnalyticsClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
-    // Input first: each frame's sample comes before anything else of the frame reads it.
-    engine.AddService(std::make_unique<Input>(engine.GetClock()));
-    auto& prefs = engine.AddService(
-        std::make_unique<SqlitePrefsStore>(engine.GetLog(), std::filesystem::path(settings.userDir) / kPrefsFile));
-    engine.ExposeService<PrefsStore>(prefs);
+    // Input comes first among these, so that each frame's sample precedes everything else.
+    InstallDefaultServices(engine, ServiceSettingsOf(settings));
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
@@ -54,6 +48,16 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
+}
+
+ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings) {
+    ServiceSettings services;
+    services.userDir = settings.userDir;
+    services.dataDir = settings.dataDir;
+    services.platform = settings.platform;
+    services.deviceProfile = settings.device;
+    services.openUrls = settings.openUrls;
+    return services;
 }
 
 // The kit reports to the game through hooks; each subsystem fills the ones it answers.

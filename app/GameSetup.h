@@ -2,7 +2,8 @@
 
 namespace pv {
 class Engine;
-}
+struct ServiceSettings;
+} // namespace pv
 
 namespace pv::app {
 
@@ -14,10 +15,13 @@ class GameSetup {
 public:
     /// Registers every class, record, enumeration and asset type scenes may name.
     static void RegisterClasses(Engine& engine);
-    /// Adds the services of a run (the store, analytics, push, UI, tweens ...), in frame order.
+    /// Adds the services of a run (input, the store, files, HTTP, URLs, the device, physics, media,
+    /// push and analytics, tweens, UI), in frame order. Throws for a device profile that cannot be
+    /// read.
     static void InstallServices(Engine& engine, const RunSettings& settings);
 
 private:
+    static ServiceSettings ServiceSettingsOf(const RunSettings& settings);
     static void InstallKitHooks(Engine& engine);
 };
 

@@ -29,11 +29,23 @@ HeadlessRunner::~HeadlessRunner() = default;
 bool HeadlessRunner::Prepare() {
     if (prepared_) return true;
     prepared_ = true;
-    if (settings_.logOut) engine_->GetLog().AddFile(*settings_.logOut);
+    if (settings_.logOut) {
+        try {
+            engine_->GetLog().AddFile(*settings_.logOut);
+        } catch (const std::exception& e) {
+            err_ << *settings_.logOut << ": cannot be written (" << e.what() << ")\n";
+            return false;
+        }
+    }
     std::error_code ignored; // a folder that cannot be made is reported by the service that needs it
     std::filesystem::create_directories(settings_.userDir, ignored);
     GameSetup::RegisterClasses(*engine_);
-    GameSetup::InstallServices(*engine_, settings_);
+    try {
+        GameSetup::InstallServices(*engine_, settings_);
+    } catch (const std::exception& e) { // a device profile that cannot be read, say
+        err_ << e.what() << '\n';
+        return false;
+    }
     engine_->Scenes().SetDataFolder(settings_.dataDir);
     std::string error;
     if (!engine_->Scenes().LoadBuildList(error)) {

@@ -9,6 +9,7 @@
 #include "app/SceneCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/TimeCommands.h"
+#include "app/UrlCommands.h"
 #include "app/WorldCommands.h"
 
 namespace pv::app {
@@ -24,6 +25,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     WorldCommands::Register(commands);
     InputCommands::Register(commands);
     PrefCommands::Register(commands);
+    UrlCommands::Register(commands);
 }
 
 } // namespace pv::app

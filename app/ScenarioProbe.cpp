@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/UrlOpener.h"
 
 namespace pv::app {
 
@@ -23,6 +24,10 @@ void ScenarioProbe::OnFrame() {
 void ScenarioProbe::Say(std::string line) { GetEngine().GetLog().Info("Probe says: " + line); }
 
 void ScenarioProbe::SetTimeScale(float scale) { GetEngine().GetClock().SetTimeScale(scale); }
+
+void ScenarioProbe::OpenUrl(std::string url) {
+    if (UrlOpener* opener = GetEngine().Service<UrlOpener>()) opener->Open(std::move(url));
+}
 
 void ScenarioProbe::Fail() { throw std::runtime_error("the probe was asked to fail"); }
 
@@ -48,6 +53,7 @@ void ScenarioProbe::Bind(ClassBuilder<ScenarioProbe>& c) {
         .Method("SetFlag", &ScenarioProbe::SetFlag)
         .Method("IncrementLater", &ScenarioProbe::IncrementLater)
         .Method("SetTimeScale", &ScenarioProbe::SetTimeScale)
+        .Method("OpenUrl", &ScenarioProbe::OpenUrl)
         .Method("Fail", &ScenarioProbe::Fail);
 }
 

@@ -49,6 +49,8 @@ public:
     /// Calls Increment after seconds of scaled time.
     void IncrementLater(float seconds) { CallLater("Increment", seconds); }
     void SetTimeScale(float scale);
+    /// Asks the engine's URL service to open the URL.
+    void OpenUrl(std::string url);
     /// Throws, to show that a failing operation is logged and the run goes on.
     void Fail();
 

@@ -9,6 +9,7 @@
 #include "app/ScenarioContext.h"
 #include "app/ScenarioError.h"
 #include "app/SceneCommands.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 
 namespace pv::app {
@@ -54,7 +55,9 @@ void RunUntilField(ScenarioContext& context, const ScenarioLine& line) {
 
 void RunQuit(ScenarioContext& context, const ScenarioLine&) {
     if (context.GameHasQuit()) return;
-    context.GetEngine().Quit();
+    // As a quit control does it: through the application where there is one.
+    if (pv::Application* application = context.GetEngine().Service<pv::Application>()) application->Quit();
+    else context.GetEngine().Quit();
     context.RunFrames(1);
 }
 } // namespace

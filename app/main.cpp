@@ -1,5 +1,5 @@
 #include <iostream>
 
-#include "app/Application.h"
+#include "app/Program.h"
 
-int main(int argc, char** argv) { return pv::app::Application::Main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return pv::app::Program::Main(argc, argv, std::cout, std::cerr); }

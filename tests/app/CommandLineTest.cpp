@@ -3,8 +3,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Application.h"
+#include "app/Program.h"
 #include "app/CommandLine.h"
+#include "platform/services/DefaultServices.h"
 
 using namespace pv::app;
 
@@ -28,7 +29,7 @@ Parsed Parse(std::vector<const char*> args) {
 int RunMain(std::vector<const char*> args, std::string& out) {
     args.insert(args.begin(), "pvgame");
     std::ostringstream o, e;
-    const int status = Application::Main(static_cast<int>(args.size()), args.data(), o, e);
+    const int status = Program::Main(static_cast<int>(args.size()), args.data(), o, e);
     out = o.str() + e.str();
     return status;
 }
@@ -62,7 +63,7 @@ TEST(CommandLine, DefaultsAndModes) {
     ASSERT_TRUE(none.invocation);
     EXPECT_EQ(none.invocation->mode, AppMode::Demo);
     EXPECT_EQ(none.invocation->settings.dataDir, PVGAME_SOURCE_DIR);
-    EXPECT_EQ(none.invocation->settings.userDir, CommandLine::DefaultUserDir());
+    EXPECT_EQ(none.invocation->settings.userDir, pv::DefaultUserDataFolder());
     EXPECT_EQ(none.invocation->settings.fps, 60);
     EXPECT_EQ(none.invocation->settings.seed, 0u);
     EXPECT_FALSE(none.invocation->settings.scene);
@@ -94,7 +95,7 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndHelpWithZero) {
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 }
 
-TEST(Application, SceneCheckPrintsOkOrTheOneErrorLine) {
+TEST(Program, SceneCheckPrintsOkOrTheOneErrorLine) {
     std::string out;
     EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/scenarios/scenes/Probe.json"}, out), 0);
     EXPECT_EQ(out, "ok\n");
@@ -103,13 +104,13 @@ TEST(Application, SceneCheckPrintsOkOrTheOneErrorLine) {
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
 
-TEST(Application, EventsIsNotAvailableYet) {
+TEST(Program, EventsIsNotAvailableYet) {
     std::string out;
     EXPECT_EQ(RunMain({"events"}, out), 2);
     EXPECT_EQ(out, "not available\n");
 }
 
-TEST(Application, TheDemoPlaysTheStartSceneAndPrintsWhatHappened) {
+TEST(Program, TheDemoPlaysTheStartSceneAndPrintsWhatHappened) {
     std::string out;
     const std::string user = ::testing::TempDir() + "/pvgame-demo";
     EXPECT_EQ(RunMain({"--data", PVGAME_TEST_DIR "/scenarios", "--user-dir", user.c_str(), "--fps", "10"}, out), 0);

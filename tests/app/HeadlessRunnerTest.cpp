@@ -120,6 +120,16 @@ TEST(HeadlessRunner, AMissingBuildListIsUnusable) {
     EXPECT_EQ(outcome.err, "/nonexistent-pvgame-data/scenes/build.json: cannot be read\n");
 }
 
+TEST(HeadlessRunner, ALogFileThatCannotBeWrittenIsUnusable) {
+    RunSettings settings = FixtureSettings();
+    std::filesystem::create_directories(settings.userDir);
+    std::ofstream(settings.userDir + "/plain-file") << "not a folder";
+    settings.logOut = settings.userDir + "/plain-file/run.log";
+    const Outcome outcome = RunScript("frames 1", settings);
+    EXPECT_EQ(outcome.status, kExitUnusable);
+    EXPECT_EQ(outcome.err.rfind(*settings.logOut + ": cannot be written (", 0), 0u) << outcome.err;
+}
+
 TEST(HeadlessRunner, WritesTheLogAndTracesCommands) {
     RunSettings settings = FixtureSettings();
     std::filesystem::create_directories(settings.userDir);

@@ -6,7 +6,7 @@
 namespace pv::app {
 
 /// Runs what the command line asked for and gives the process's exit status.
-class Application {
+class Program {
 public:
     static int Run(const Invocation& invocation, std::ostream& out, std::ostream& err);
     /// The command line and the run, as `main` does it.

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/Program.h"
 
 #include <ostream>
 
@@ -11,13 +11,13 @@
 
 namespace pv::app {
 
-int Application::Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Program::Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     int status = 0;
     const std::optional<Invocation> invocation = CommandLine::Parse(argc, argv, out, err, status);
     return invocation ? Run(*invocation, out, err) : status;
 }
 
-int Application::Run(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     switch (invocation.mode) {
     case AppMode::Script: {
         HeadlessRunner runner(invocation.settings, err);
@@ -33,7 +33,7 @@ int Application::Run(const Invocation& invocation, std::ostream& out, std::ostre
     return kExitUnusable;
 }
 
-int Application::CheckScene(const Invocation& invocation, std::ostream& out) {
+int Program::CheckScene(const Invocation& invocation, std::ostream& out) {
     Engine engine;
     GameSetup::RegisterClasses(engine);
     engine.Scenes().SetDataFolder(invocation.settings.dataDir);
