@@ -20,16 +20,17 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
-// Prints the log lines written since `printed` and the scene if it changed.
+// Prints the scene if it changed, then the log lines written since `printed` (the new scene's
+// creation steps write theirs as it loads).
 void Report(Engine& engine, std::size_t& printed, std::string& scene, std::ostream& out) {
-    const auto lines = engine.GetLog().Lines();
-    for (; printed < lines.size(); ++printed)
-        out << fmt::format("[frame {}] {}: {}\n", lines[printed].frame, LevelName(lines[printed].level), lines[printed].text);
     const SceneManager& scenes = engine.Scenes();
     if (scenes.ActiveName() != scene) {
         scene = scenes.ActiveName();
         out << fmt::format("scene: {} (build index {})\n", scene, scenes.ActiveBuildIndex());
     }
+    const auto lines = engine.GetLog().Lines();
+    for (; printed < lines.size(); ++printed)
+        out << fmt::format("[frame {}] {}: {}\n", lines[printed].frame, LevelName(lines[printed].level), lines[printed].text);
 }
 } // namespace
 
