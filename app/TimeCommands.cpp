@@ -32,6 +32,9 @@ void RunWaitLine(ScenarioContext& context, const ScenarioLine& line) {
 void RunUntilScene(ScenarioContext& context, const ScenarioLine& line) {
     Engine& engine = context.GetEngine();
     const double max = MaxSeconds(line, 1);
+    // A scene outside the build list can never become active: no need to wait for it.
+    if (engine.Scenes().IndexOf(line.Arg(0).text) < 0)
+        throw ScenarioError::Failed("a scene " + line.Arg(0).text + " in the build list", "none");
     if (!context.RunUntil([&] { return SceneCommands::IsActiveScene(engine, line.Arg(0)); }, max))
         throw ScenarioError::Failed(fmt::format("scene {} {}", line.Arg(0).text, Within(max)),
                                     SceneCommands::DescribeActiveScene(engine));

@@ -55,6 +55,7 @@ TEST(HeadlessRunner, ExitStatusAndMessageOfEachKindOfEnding) {
         {"frames 1\nfrobnicate", kExitUnusable, "t.scn:2: unknown command 'frobnicate'\n"},
         {"frames 1\nexpect pref level 3", kExitFailed, "t.scn:2: expected pref level 3, found none\n"},
         {"until-scene Second 0.5", kExitFailed, "t.scn:1: expected scene Second within 0.5 s, found 'Probe' (index 0)\n"},
+        {"until-scene Credits", kExitFailed, "t.scn:1: expected a scene Credits in the build list, found none\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunScript(c.script);
