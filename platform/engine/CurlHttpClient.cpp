@@ -65,7 +65,10 @@ struct CurlHttpClient::Transfer {
 };
 
 CurlHttpClient::CurlHttpClient(const Clock& clock, const FileSystem& files, HttpSettings settings)
-    : clock_(clock), files_(files), settings_(settings), multi_(curl_multi_init()) {}
+    : clock_(clock), files_(files), settings_(settings) {
+    curl_global_init(CURL_GLOBAL_DEFAULT); // counted; paired with the cleanup below
+    multi_ = curl_multi_init();
+}
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& transfer : transfers_) {
@@ -76,6 +79,7 @@ CurlHttpClient::~CurlHttpClient() {
     for (Outcome& outcome : outcomes_)
         if (!outcome.request->IsDone()) outcome.request->Fail("the HTTP client shut down");
     curl_multi_cleanup(Multi(multi_));
+    curl_global_cleanup();
 }
 
 std::shared_ptr<WebRequest> CurlHttpClient::Get(std::string url) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +35,28 @@ int ClosedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+/// Writes a fresh self-signed certificate for 127.0.0.1 and its key, as PEM files.
+void WriteSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    X509_sign(certificate, key, EVP_sha256());
+    FILE* out = std::fopen(certificateFile.c_str(), "w");
+    PEM_write_X509(out, certificate);
+    std::fclose(out);
+    out = std::fopen(keyFile.c_str(), "w");
+    PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    X509_free(certificate);
+    EVP_PKEY_free(key);
 }
 
 // Starts a request in its per-frame step and notes whether it was done by the late step.
@@ -151,6 +176,21 @@ TEST_F(CurlHttpClientTest, AnswersOfTheLocalServer) {
         EXPECT_NE(request->Error().find(c.error), std::string::npos) << c.url << ": " << request->Error();
     }
     EXPECT_EQ(client.Running(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
+    const std::string certificate = (user / "server.pem").string(), key = (user / "server.key").string();
+    WriteSelfSignedCertificate(certificate, key);
+    LocalHttpServer tls(certificate, key);
+    tls.Routes().Get("/body", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.Start();
+    CurlHttpClient& client = AddClient({});
+    auto request = client.Get(tls.Url("/body"));
+    RunUntilDone(*request);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_EQ(request->Text(), "");
 }
 
 TEST_F(CurlHttpClientTest, NeverCompletesInTheFrameThatStartedIt) {
