@@ -28,7 +28,7 @@ bool IsReference(FieldKind kind) { return kind == FieldKind::ObjectRef || kind =
 bool IsNone(const ScenarioArg& arg) { return !arg.quoted && arg.text == "none"; }
 
 ScenarioError DoesNotFit(const TypeDesc& type, const ScenarioArg& arg, std::string_view expected) {
-    return ScenarioError::Malformed(fmt::format("'{}' does not fit a {} field (expected {})", arg.text, type.Name(), expected));
+    return ScenarioError::Malformed(fmt::format("'{}' does not fit a field of type {} (expected {})", arg.text, type.Name(), expected));
 }
 } // namespace
 
