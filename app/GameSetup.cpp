@@ -57,6 +57,9 @@ ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings) {
     services.platform = settings.platform;
     services.deviceProfile = settings.device;
     services.openUrls = settings.openUrls;
+    // Every run of this build is headless (the desktop player comes later): answers arrive in the
+    // frame after their request, so a run repeats frame for frame.
+    services.http.settleEachFrame = true;
     return services;
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/EventsTable.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessRunner.h"
@@ -24,7 +25,7 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
         return runner.RunFile(invocation.file);
     }
     case AppMode::SceneCheck: return CheckScene(invocation, out);
-    case AppMode::Events: out << "not available\n"; return kExitUnusable;
+    case AppMode::Events: return EventsTable::Print(invocation.settings.userDir, out, err);
     case AppMode::Demo:
         // The desktop player takes over here where a display exists; until it is built, every
         // run without a script is the headless demo.
