@@ -40,6 +40,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     CLI::App* check = sceneCommand->add_subcommand("check", "check a scene file and print ok or the error");
     check->add_option("FILE", inv.file, "scene file")->required();
     CLI::App* events = app.add_subcommand("events", "the analytics events stored in the user folder");
+    events->fallthrough(); // pvgame events --user-dir DIR
 
     try {
         app.parse(argc, argv);

@@ -13,73 +13,91 @@ constexpr double kDueTolerance = 1e-6;
 }
 
 void DelayedCalls::Schedule(Handle owner, const MethodInfo& method, double due, float interval) {
-    incoming_.push_back({due, nextSeq_++, owner, &method, interval, false});
+    Add(due, {owner, &method, interval, false, true});
 }
 
-void DelayedCalls::ScheduleDestroy(Handle object, double due) {
-    incoming_.push_back({due, nextSeq_++, object, nullptr, 0, false});
+void DelayedCalls::ScheduleDestroy(Handle object, double due) { Add(due, {object, nullptr, 0, false, true}); }
+
+void DelayedCalls::Add(double due, Call call) { incoming_.push_back({due, nextSeq_++, TakeSlot(call)}); }
+
+std::uint32_t DelayedCalls::TakeSlot(Call call) {
+    if (!freeSlots_.empty()) {
+        const std::uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        calls_[slot] = call;
+        return slot;
+    }
+    calls_.push_back(call);
+    return static_cast<std::uint32_t>(calls_.size() - 1);
+}
+
+void DelayedCalls::FreeSlot(std::uint32_t slot) {
+    calls_[slot].used = false;
+    freeSlots_.push_back(slot);
+}
+
+template <class Match>
+void DelayedCalls::CancelWhere(Match match) {
+    for (Call& c : calls_)
+        if (c.used && !c.cancelled && c.method && match(c)) c.cancelled = true;
+}
+
+template <class Match>
+bool DelayedCalls::AnyPending(Match match) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.used && !c.cancelled && c.method && match(c); });
 }
 
 void DelayedCalls::Cancel(Handle owner, std::string_view operation) {
-    auto matches = [&](Entry& e) { return e.owner == owner && e.method && e.method->name == operation; };
-    for (Entry& e : queue_)
-        if (matches(e)) e.cancelled = true;
-    std::erase_if(incoming_, matches);
+    CancelWhere([&](const Call& c) { return c.owner == owner && c.method->name == operation; });
 }
 
 void DelayedCalls::CancelAll(Handle owner) {
-    auto matches = [&](Entry& e) { return e.owner == owner && e.method; };
-    for (Entry& e : queue_)
-        if (matches(e)) e.cancelled = true;
-    std::erase_if(incoming_, matches);
+    CancelWhere([&](const Call& c) { return c.owner == owner; });
 }
 
 bool DelayedCalls::IsPending(Handle owner, std::string_view operation) const {
-    auto matches = [&](const Entry& e) {
-        return !e.cancelled && e.owner == owner && e.method && e.method->name == operation;
-    };
-    return std::any_of(queue_.begin(), queue_.end(), matches) || std::any_of(incoming_.begin(), incoming_.end(), matches);
+    return AnyPending([&](const Call& c) { return c.owner == owner && c.method->name == operation; });
 }
 
 bool DelayedCalls::IsPending(Handle owner) const {
-    auto matches = [&](const Entry& e) { return !e.cancelled && e.owner == owner && e.method; };
-    return std::any_of(queue_.begin(), queue_.end(), matches) || std::any_of(incoming_.begin(), incoming_.end(), matches);
+    return AnyPending([&](const Call& c) { return c.owner == owner; });
 }
 
 void DelayedCalls::RunDue(double now) {
-    while (!queue_.empty() && queue_.front().due <= now + kDueTolerance) {
-        std::pop_heap(queue_.begin(), queue_.end(), Later{});
-        Entry entry = queue_.back();
+    // The queue is sorted latest first, so the calls that are due sit at its back.
+    while (!queue_.empty() && queue_.back().due <= now + kDueTolerance) {
+        const Key key = queue_.back();
         queue_.pop_back();
-        if (!entry.cancelled) Fire(entry);
+        const Call call = calls_[key.slot];
+        FreeSlot(key.slot);
+        if (!call.cancelled) Fire(key, call);
     }
 }
 
-void DelayedCalls::Fire(Entry entry) {
-    Object* target = ObjectRegistry::Get(entry.owner);
+void DelayedCalls::Fire(const Key& key, Call call) {
+    Object* target = ObjectRegistry::Get(call.owner);
     if (!target) return; // its object was destroyed or its scene unloaded
-    if (!entry.method) {
+    if (!call.method) {
         if (auto* object = dynamic_cast<GameObject*>(target)) engine_.Destroy(*object);
         return;
     }
     auto& component = static_cast<Component&>(*target);
-    if (entry.interval > 0) {
-        // Scheduled before the call, so that the operation can cancel its own repetition.
-        incoming_.push_back({entry.due + entry.interval, nextSeq_++, entry.owner, entry.method, entry.interval, false});
-    }
-    engine_.GuardCall(component, entry.method->name, [&] { entry.method->invoke(component, Value{}); });
+    // The repetition is scheduled before the call, so that the operation can cancel it.
+    if (call.interval > 0) Add(key.due + call.interval, call);
+    engine_.GuardCall(component, call.method->name, [&] { call.method->invoke(component, Value{}); });
 }
 
 void DelayedCalls::MergeScheduled() {
     if (incoming_.empty()) return;
-    if (incoming_.size() > queue_.size()) {
-        queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
-        std::make_heap(queue_.begin(), queue_.end(), Later{}); // linear, cheaper than one push per call here
+    constexpr std::size_t kFewCalls = 16;
+    if (incoming_.size() <= kFewCalls) {
+        for (const Key& k : incoming_) queue_.insert(std::upper_bound(queue_.begin(), queue_.end(), k, Later{}), k);
     } else {
-        for (const Entry& e : incoming_) {
-            queue_.push_back(e);
-            std::push_heap(queue_.begin(), queue_.end(), Later{});
-        }
+        std::sort(incoming_.begin(), incoming_.end(), Later{});
+        const auto middle = static_cast<std::ptrdiff_t>(queue_.size());
+        queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+        std::inplace_merge(queue_.begin(), queue_.begin() + middle, queue_.end(), Later{});
     }
     incoming_.clear();
 }

@@ -33,23 +33,37 @@ public:
     std::size_t PendingCount() const { return queue_.size() + incoming_.size(); }
 
 private:
-    struct Entry {
+    /// What the queue orders: small, so that inserts move little memory.
+    struct Key {
         double due;
         std::uint64_t seq;
+        std::uint32_t slot; ///< the call in calls_
+    };
+    struct Call {
         Handle owner;
         const MethodInfo* method; ///< null: a delayed destroy of the owner object
         float interval;           ///< > 0: repeating
         bool cancelled;
+        bool used;
     };
-    /// Heap order: the earliest due (then the earliest scheduled) on top. A type, so that it inlines.
+    /// Queue order: latest due first, so the earliest due (then the earliest scheduled) is at the back.
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+        bool operator()(const Key& a, const Key& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
-    void Fire(Entry entry);
+    void Add(double due, Call call);
+    std::uint32_t TakeSlot(Call call);
+    void FreeSlot(std::uint32_t slot);
+    void Fire(const Key& key, Call call);
+    template <class Match>
+    void CancelWhere(Match match);
+    template <class Match>
+    bool AnyPending(Match match) const;
 
     Engine& engine_;
-    std::vector<Entry> queue_;    ///< a binary heap on (due, seq)
-    std::vector<Entry> incoming_; ///< scheduled during this frame
+    std::vector<Key> queue_;    ///< sorted by Later: the next call to run is at the back
+    std::vector<Key> incoming_; ///< scheduled during this frame
+    std::vector<Call> calls_;
+    std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextSeq_ = 0;
 };
 

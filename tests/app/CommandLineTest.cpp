@@ -104,10 +104,11 @@ TEST(Program, SceneCheckPrintsOkOrTheOneErrorLine) {
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
 
-TEST(Program, EventsIsNotAvailableYet) {
+TEST(Program, EventsPrintsTheTableOfTheUserFolder) {
     std::string out;
-    EXPECT_EQ(RunMain({"events"}, out), 2);
-    EXPECT_EQ(out, "not available\n");
+    const std::string user = ::testing::TempDir() + "/pvgame-events-none";
+    EXPECT_EQ(RunMain({"events", "--user-dir", user.c_str()}, out), 0);
+    EXPECT_NE(out.find("no analytics events"), std::string::npos);
 }
 
 TEST(Program, TheDemoPlaysTheStartSceneAndPrintsWhatHappened) {
