@@ -5,9 +5,10 @@
 
 namespace pv {
 
-/// Where components live: size-classed free lists over large blocks, so that the components the
-/// frame loop walks sit close together in memory instead of between every other allocation of the
-/// process. Process-wide like the object registry; main thread only.
+/// Where components and scene objects live: size-classed free lists over large blocks, so that what
+/// the frame loop walks sits close together in memory instead of between every other allocation of
+/// the process, and spawning costs no general-heap allocation per object. Process-wide like the
+/// object registry; main thread only.
 class ComponentArena {
 public:
     static void* Allocate(std::size_t size);

@@ -23,6 +23,10 @@ public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
+    // Objects come from the same arena as components (see ComponentArena.h).
+    static void* operator new(std::size_t size) { return ComponentArena::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ComponentArena::Release(memory, size); }
+
     const std::string& Name() const { return name_; }
     void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
