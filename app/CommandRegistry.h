@@ -26,7 +26,7 @@ using CommandRun = std::function<void(ScenarioContext& context, const ScenarioLi
 using CheckpointCounter = std::function<std::size_t(Engine& engine)>;
 
 /// One command of the scenario language.
-struct CommandSpec {
+struct CommandEntry {
     std::string name = {}; ///< "frames", "expect field": one word, or "expect" and its kind
     std::string usage = {}; ///< as in docs/scenario.md, shown when the number of arguments does not fit
     std::size_t minArgs = 0;
@@ -45,11 +45,11 @@ inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 class CommandRegistry {
 public:
     /// Adds a command, replacing one of the same name.
-    void Add(CommandSpec spec);
+    void Add(CommandEntry entry);
     /// Switches a known command on (or replaces its handler); `check` adds a parse check of the
     /// piece's own (key names, say) after the command's.
     void SetRun(std::string_view name, CommandRun run, CommandParse check = {});
-    const CommandSpec* Find(std::string_view name) const;
+    const CommandEntry* Find(std::string_view name) const;
     /// True for the first word of two-word commands ("expect").
     bool IsFamily(std::string_view word) const;
 
@@ -58,7 +58,7 @@ public:
     const std::map<std::string, CheckpointCounter, std::less<>>& Checkpoints() const { return checkpoints_; }
 
 private:
-    std::map<std::string, CommandSpec, std::less<>> commands_;
+    std::map<std::string, CommandEntry, std::less<>> commands_;
     std::set<std::string, std::less<>> families_;
     std::map<std::string, CheckpointCounter, std::less<>> checkpoints_;
 };

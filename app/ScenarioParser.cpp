@@ -41,7 +41,7 @@ std::optional<ScenarioStep> ScenarioParser::ParseLine(std::string_view source, c
     try {
         line.args = ScenarioLexer::Split(source);
         if (line.args.empty()) return std::nullopt;
-        const CommandSpec& command = CommandOf(line);
+        const CommandEntry& command = CommandOf(line);
         if (line.Count() < command.minArgs || line.Count() > command.maxArgs)
             throw ScenarioError::Malformed("usage: " + command.usage);
         if (command.parse) command.parse(line, classes_);
@@ -52,7 +52,7 @@ std::optional<ScenarioStep> ScenarioParser::ParseLine(std::string_view source, c
 }
 
 // The command name is the first word, or the first two for a family such as "expect field".
-const CommandSpec& ScenarioParser::CommandOf(ScenarioLine& line) const {
+const CommandEntry& ScenarioParser::CommandOf(ScenarioLine& line) const {
     const ScenarioArg first = line.args.front();
     if (first.quoted) throw ScenarioError::Malformed("a line starts with a command, not a quoted text");
     std::size_t words = 1;
@@ -63,7 +63,7 @@ const CommandSpec& ScenarioParser::CommandOf(ScenarioLine& line) const {
         name += " " + line.args[1].text;
         words = 2;
     }
-    const CommandSpec* command = commands_.Find(name);
+    const CommandEntry* command = commands_.Find(name);
     if (!command) throw ScenarioError::Malformed("unknown command '" + name + "'");
     line.command = name;
     line.args.erase(line.args.begin(), line.args.begin() + static_cast<std::ptrdiff_t>(words));

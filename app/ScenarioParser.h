@@ -27,7 +27,7 @@ public:
 private:
     /// Null for a blank or comment-only line.
     std::optional<ScenarioStep> ParseLine(std::string_view source, const std::string& file, int number) const;
-    const CommandSpec& CommandOf(ScenarioLine& line) const;
+    const CommandEntry& CommandOf(ScenarioLine& line) const;
 
     const CommandRegistry& commands_;
     const ClassDB& classes_;

@@ -10,7 +10,7 @@ namespace pv::app {
 /// A parsed line and the command that runs it.
 struct ScenarioStep {
     ScenarioLine line;
-    const CommandSpec* command = nullptr;
+    const CommandEntry* command = nullptr;
 };
 
 /// A whole script, every line checked before the first one runs.
