@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ public:
     /// Starts answering; routes are added before.
     void Start() {
         thread_ = std::thread([this] { server_->listen_after_bind(); });
+        // A stop that comes before the server runs would be lost and the join would hang.
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::string Url(const std::string& path) const {
         return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
