@@ -102,6 +102,7 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
     copy.transform_->SetRotation(rotation);
     for (Component* c : map.CopiesWithReferences()) RemapReferences(*c, map);
     ApplyHierarchyActivity(copy);
+    ShareIndexBuckets(original, copy);
     return copy;
 }
 
@@ -111,6 +112,8 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     GameObject& copy = *object;
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
+    copy.nameBucket_ = original.nameBucket_;
+    copy.tagBucket_ = original.tagBucket_;
     copy.activeSelf_ = original.activeSelf_;
     Transform& t = *copy.transform_;
     const Transform& from = *original.transform_;
@@ -144,6 +147,17 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     }
     for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
+}
+
+// The next copy of the same template finds its name and tag buckets without hashing.
+void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& copy) {
+    if (original.nameBucket_ == copy.nameBucket_ && original.tagBucket_ == copy.tagBucket_) return;
+    original.nameBucket_ = copy.nameBucket_;
+    original.tagBucket_ = copy.tagBucket_;
+    const auto& from = original.transform_->children_;
+    const auto& to = copy.transform_->children_;
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+        ShareIndexBuckets(from[i]->GetGameObject(), to[i]->GetGameObject());
 }
 
 void Engine::CopyFields(const Component& from, Component& to) const {
@@ -275,15 +289,18 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 void Engine::Index(GameObject& object) {
     if (object.indexed_) return;
     object.indexed_ = true;
-    InsertByOrder(byName_[object.name_], &object, [](const GameObject* o) { return o->order_; });
-    InsertByOrder(byTag_[object.tag_], &object, [](const GameObject* o) { return o->order_; });
+    // The index never drops a key, so a bucket found once stays valid for every later (re)index.
+    if (!object.nameBucket_) object.nameBucket_ = &byName_[object.name_];
+    if (!object.tagBucket_) object.tagBucket_ = &byTag_[object.tag_];
+    InsertByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
+    InsertByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
 }
 
 void Engine::Unindex(GameObject& object) {
     if (!object.indexed_) return;
     object.indexed_ = false;
-    if (auto it = byName_.find(object.name_); it != byName_.end()) EraseObject(it->second, &object);
-    if (auto it = byTag_.find(object.tag_); it != byTag_.end()) EraseObject(it->second, &object);
+    EraseObject(*object.nameBucket_, &object);
+    EraseObject(*object.tagBucket_, &object);
 }
 
 void Engine::UnindexAll(std::span<GameObject* const> objects) {
@@ -302,6 +319,7 @@ void Engine::OnRenamed(GameObject& object, std::string newName) {
     const bool indexed = object.indexed_;
     Unindex(object);
     object.name_ = std::move(newName);
+    object.nameBucket_ = nullptr;
     if (indexed) Index(object);
 }
 
@@ -309,6 +327,7 @@ void Engine::OnRetagged(GameObject& object, std::string newTag) {
     const bool indexed = object.indexed_;
     Unindex(object);
     object.tag_ = std::move(newTag);
+    object.tagBucket_ = nullptr;
     if (indexed) Index(object);
 }
 

@@ -204,6 +204,7 @@ private:
     GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                          detail::CopyMap& map);
     void RemapReferences(Component& component, const detail::CopyMap& map) const;
+    static void ShareIndexBuckets(const GameObject& original, const GameObject& copy);
 
     EngineOptions options_;
     ClassDB classes_;

@@ -113,6 +113,9 @@ private:
     bool indexed_ = false;      ///< present in the engine's name and tag index
     std::uint64_t order_ = 0;   ///< creation sequence, orders the name and tag index
     std::size_t sceneSlot_ = 0; ///< position in its scene's object list
+    /// Its entries of the engine's name and tag index, once looked up (shared with its copies).
+    mutable std::vector<GameObject*>* nameBucket_ = nullptr;
+    mutable std::vector<GameObject*>* tagBucket_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

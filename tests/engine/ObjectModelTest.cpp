@@ -95,6 +95,25 @@ TEST_F(ObjectModelTest, NameAndTagIndexFollowRenameRetagActivationAndDestroy) {
     EXPECT_EQ(engine.Find("A"), &a);
 }
 
+TEST_F(ObjectModelTest, CopiesOfOneTemplateKeepTheirOwnPlaceInTheIndex) {
+    GameObject& templ = engine.CreateTemplate("Enemy");
+    templ.SetTag("enemy");
+    GameObject& a = engine.Spawn(templ);
+    GameObject& b = engine.Spawn(templ);
+    EXPECT_EQ(engine.FindAllWithTag("enemy"), (std::vector<GameObject*>{&a, &b}));
+    a.SetName("Boss");
+    b.SetTag("dead");
+    GameObject& c = engine.Spawn(templ);
+    EXPECT_EQ(engine.Find("Boss"), &a);
+    EXPECT_EQ(engine.Find("Enemy"), &b);
+    EXPECT_EQ(engine.FindAllWithTag("enemy"), (std::vector<GameObject*>{&a, &c}));
+    EXPECT_EQ(engine.FindWithTag("dead"), &b);
+    engine.Destroy(a);
+    engine.RunFrame();
+    EXPECT_EQ(engine.Find("Boss"), nullptr);
+    EXPECT_EQ(engine.FindAllWithTag("enemy"), (std::vector<GameObject*>{&c}));
+}
+
 TEST_F(ObjectModelTest, FindComponentsInHierarchyOrderActiveOnlyUnlessAsked) {
     GameObject& root = engine.CreateObject("root");
     GameObject& off = engine.CreateObject("off", &root.GetTransform());
