@@ -56,13 +56,12 @@ Engine::~Engine() {
 
 // Objects -------------------------------------------------------------------------------------
 
-std::unique_ptr<GameObject> Engine::NewObject(std::string name) {
+std::unique_ptr<GameObject> Engine::NewObject(std::string name, bool isTemplate) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     object->order_ = nextOrder_++;
+    object->isTemplate_ = isTemplate;
     return object;
 }
-
-GameObject& Engine::AdoptInto(Scene& scene, std::unique_ptr<GameObject> object) { return scene.Adopt(std::move(object)); }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> object = NewObject(std::move(name));
@@ -78,8 +77,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& Engine::CreateTemplate(std::string name, Transform* parent) {
-    std::unique_ptr<GameObject> object = NewObject(std::move(name));
-    object->isTemplate_ = true;
+    std::unique_ptr<GameObject> object = NewObject(std::move(name), true);
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
     if (parent) {
         object->transform_->parent_ = parent;

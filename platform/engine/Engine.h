@@ -167,9 +167,8 @@ public:
     void ActivateScene(Scene& scene);
     /// Disables then destroys every object of a scene, with their callbacks.
     void UnloadScene(Scene& scene);
-    /// Makes `object`, built outside any scene (by a loader), part of the scene (not yet created).
-    GameObject& AdoptInto(Scene& scene, std::unique_ptr<GameObject> object);
-    std::unique_ptr<GameObject> NewObject(std::string name);
+    /// A new object outside any scene (loaders build scenes from these); a template when asked.
+    std::unique_ptr<GameObject> NewObject(std::string name, bool isTemplate = false);
     /// Moves every object of one scene into another (top-level order kept).
     void MoveObjects(Scene& from, Scene& to);
     /// Copies the bound field values of one component onto another of the same class.

@@ -133,7 +133,7 @@ std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName)
 
     // Only now that nothing can fail does the file's content join a scene.
     auto scene = std::make_unique<Scene>(std::move(sceneName), -1);
-    for (ObjectEntry& entry : entries_) engine_.AdoptInto(*scene, std::move(entry.owned));
+    for (ObjectEntry& entry : entries_) scene->Adopt(std::move(entry.owned));
     return scene;
 }
 
@@ -166,7 +166,7 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
         if (!n.IsString()) Fail(&entry, nullptr, Expect("name", "text", n));
         name = n.String();
     }
-    entry.owned = entry.isTemplate ? NewTemplate(std::move(name)) : engine_.NewObject(std::move(name));
+    entry.owned = engine_.NewObject(std::move(name), entry.isTemplate);
     entry.object = entry.owned.get();
     GameObject& object = *entry.object;
 
@@ -258,14 +258,6 @@ void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const Obje
                                   ? fmt::format("component {} of '{}'", first->component->Class().name, first->object->Name())
                                   : fmt::format("object '{}'", first->object->Name());
     Fail(&entry, component, fmt::format("duplicate id '{}' (already the id of {})", id, other));
-}
-
-std::unique_ptr<GameObject> SceneLoader::NewTemplate(std::string name) {
-    // Only the engine can mark an object as a template, and it files new templates in the active
-    // scene. Taking the new one straight back (it is that scene's last template) leaves the scene as
-    // it was and nothing is ever called on a template.
-    GameObject& made = engine_.CreateTemplate(std::move(name));
-    return made.GetScene()->Release(made);
 }
 
 // Hierarchy -----------------------------------------------------------------------------------

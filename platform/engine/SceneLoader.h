@@ -70,7 +70,6 @@ private:
     void LinkParents();
     void SetFields();
     void SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component);
-    std::unique_ptr<GameObject> NewTemplate(std::string name);
 
     template <std::size_t N>
     std::array<SceneJson, N> Members(SceneJson object, const std::array<std::string_view, N>& keys,
