@@ -69,28 +69,11 @@ bool ClassInfo::IsA(const ClassInfo& other) const {
     return false;
 }
 
-namespace {
-bool TypeHasReferences(const TypeDesc& t, int depth = 0) {
-    if (depth > 16) return false;
-    switch (t.Kind()) {
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: return true;
-    case FieldKind::Array: return TypeHasReferences(*t.Element(), depth + 1);
-    case FieldKind::Record: {
-        bool any = false;
-        if (t.Class())
-            t.Class()->ForEachField([&](const FieldInfo& f) { any = any || TypeHasReferences(*f.type, depth + 1); });
-        return any;
-    }
-    default: return false;
-    }
-}
-} // namespace
 
 bool ClassInfo::HasReferences() const {
     if (hasReferences_ < 0) {
         bool any = false;
-        ForEachField([&](const FieldInfo& f) { any = any || (!f.IsProperty() && TypeHasReferences(*f.type)); });
+        ForEachField([&](const FieldInfo& f) { any = any || (!f.IsProperty() && FieldLayout::HoldsReferences(*f.type)); });
         hasReferences_ = any ? 1 : 0;
     }
     return hasReferences_ == 1;

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/FieldLayout.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/TypeDesc.h"
 
@@ -87,8 +88,15 @@ public:
         for (const FieldInfo& f : fields) fn(f);
     }
 
+    /// Where the fields sit in an instance; read off `instance` the first time it is asked for.
+    const FieldLayout& Layout(void* instance) const {
+        if (!layout_) layout_ = std::make_unique<FieldLayout>(*this, instance);
+        return *layout_;
+    }
+
 private:
     mutable int hasReferences_ = -1;
+    mutable std::unique_ptr<FieldLayout> layout_;
 };
 
 } // namespace pv

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace pv {
@@ -11,8 +12,27 @@ namespace pv {
 /// object registry; main thread only.
 class ComponentArena {
 public:
-    static void* Allocate(std::size_t size);
-    static void Release(void* memory, std::size_t size) noexcept;
+    static void* Allocate(std::size_t size) {
+        if (size == 0 || size > kLargest) return ::operator new(size);
+        SizeClass& cls = ClassOf(size);
+        if (FreeNode* node = cls.free) [[likely]] {
+            cls.free = node->next;
+            return node;
+        }
+        return Carve(cls, (size + kGranule - 1) / kGranule * kGranule);
+    }
+
+    static void Release(void* memory, std::size_t size) noexcept {
+        if (!memory) return;
+        if (size == 0 || size > kLargest) {
+            ::operator delete(memory);
+            return;
+        }
+        SizeClass& cls = ClassOf(size);
+        auto* node = static_cast<FreeNode*>(memory);
+        node->next = cls.free;
+        cls.free = node;
+    }
 
 private:
     static constexpr std::size_t kGranule = 16;
@@ -27,6 +47,10 @@ private:
         char* cursor = nullptr;
         char* end = nullptr;
     };
+    static SizeClass& ClassOf(std::size_t size) { return classes_[(size - 1) / kGranule]; }
+    /// A fresh piece of a size class's current block, starting a new block when it is used up.
+    static void* Carve(SizeClass& cls, std::size_t rounded);
+
     static SizeClass classes_[kLargest / kGranule];
     static std::vector<std::unique_ptr<char[]>> blocks_;
 };

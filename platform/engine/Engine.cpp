@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cxxabi.h>
 
 #include <fmt/format.h>
@@ -21,7 +22,8 @@ std::string TypeNameOf(const std::exception& e) {
     return name;
 }
 
-void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, std::uint64_t (*orderOf)(const GameObject*)) {
+template <class OrderOf>
+void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
     if (list.empty() || orderOf(list.back()) < orderOf(object)) {
         list.push_back(object); // the usual case: the newest object
         return;
@@ -34,6 +36,18 @@ void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, std::uint
 void EraseObject(std::vector<GameObject*>& list, GameObject* object) {
     auto it = std::find(list.begin(), list.end(), object);
     if (it != list.end()) list.erase(it);
+}
+
+// Fields of the usual sizes are copied inline; anything else goes through its type.
+bool CopyPlainBytes(void* dst, const void* src, std::size_t size) {
+    switch (size) {
+    case 1: std::memcpy(dst, src, 1); return true;
+    case 4: std::memcpy(dst, src, 4); return true;
+    case 8: std::memcpy(dst, src, 8); return true;
+    case 12: std::memcpy(dst, src, 12); return true;
+    case 16: std::memcpy(dst, src, 16); return true;
+    default: return false;
+    }
 }
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -93,26 +107,28 @@ GameObject& Engine::Spawn(const GameObject& original) {
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
     detail::CopyMap map;
-    map.Reserve(32);
     GameObject& copy = CopyTree(original, parent, scene, map);
-    map.Seal();
     copy.transform_->SetPosition(position);
     copy.transform_->SetRotation(rotation);
     for (Component* c : map.CopiesWithReferences()) RemapReferences(*c, map);
-    ApplyHierarchyActivity(copy);
+    // The copied objects come parents first, so one pass sets the flags a walk of the tree would.
+    ArenaVector<GameObject*> activated;
+    activated.reserve(map.CopiedObjects().size());
+    for (GameObject* o : map.CopiedObjects()) {
+        const Transform* p = o->transform_->parent_;
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->GetGameObject().activeInHierarchy_);
+        if (o->activeInHierarchy_) activated.push_back(o);
+    }
+    ApplyActivityChanges(activated);
     ShareIndexBuckets(original, copy);
     return copy;
 }
 
 GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                              detail::CopyMap& map) {
-    std::unique_ptr<GameObject> object = NewObject(original.name_);
+    std::unique_ptr<GameObject> object(new GameObject(*this, original));
+    object->order_ = nextOrder_++;
     GameObject& copy = *object;
-    copy.tag_ = original.tag_;
-    copy.layer_ = original.layer_;
-    copy.nameBucket_ = original.nameBucket_;
-    copy.tagBucket_ = original.tagBucket_;
-    copy.activeSelf_ = original.activeSelf_;
     Transform& t = *copy.transform_;
     const Transform& from = *original.transform_;
     t.localPosition_ = from.localPosition_;
@@ -123,9 +139,8 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         parent->children_.push_back(&t);
     }
     scene.Adopt(std::move(object));
-    map.Add(&original, &copy);
-    map.Add(&from, &t);
-    copy.components_.reserve(original.components_.size());
+    map.AddObject(original, copy);
+    map.Add(from, t);
 
     for (std::size_t i = 1; i < original.components_.size(); ++i) {
         const Component& source = *original.components_[i];
@@ -140,9 +155,10 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         CopyFields(source, target);
         if (source.isBehaviour_)
             static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
-        map.Add(&source, &target);
+        map.Add(source, target);
         if (target.class_->HasReferences()) map.AddCopyWithReferences(&target);
     }
+    t.children_.reserve(from.children_.size());
     for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
 }
@@ -161,27 +177,26 @@ void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& cop
 void Engine::CopyFields(const Component& from, Component& to) const {
     void* dst = static_cast<void*>(&to);
     void* src = static_cast<void*>(const_cast<Component*>(&from));
-    from.Class().ForEachField([&](const FieldInfo& f) {
-        if (f.IsProperty()) {
-            if (f.name != "enabled") f.set(dst, f.get(src));
-        } else {
-            f.type->Copy(f.access(dst), f.access(src));
-        }
-    });
+    const FieldLayout& layout = from.Class().Layout(src);
+    for (const FieldLayout::Slot& slot : layout.Fields()) {
+        if (!CopyPlainBytes(FieldLayout::At(dst, slot), FieldLayout::At(src, slot), slot.plainSize))
+            slot.type->Copy(FieldLayout::At(dst, slot), FieldLayout::At(src, slot));
+    }
+    for (const FieldInfo* f : layout.Properties()) f->set(dst, f->get(src));
 }
 
 namespace {
+// The copy of an original is of the original's class, so the reference still fits.
+void RetargetReference(void* field, const detail::CopyMap& map) {
+    Handle& handle = Ref<Object>::HandleIn(field);
+    if (const Handle copy = map.Find(handle); copy.index != 0) handle = copy;
+}
+
 void RemapValue(void* field, const TypeDesc& type, const detail::CopyMap& map, int depth) {
     if (depth > 16) return;
     switch (type.Kind()) {
     case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: {
-        const Value v = type.Get(field);
-        const auto* o = std::get_if<ObjectValue>(&v);
-        if (!o) return;
-        if (Object* copy = map.Find(ObjectRegistry::Get(o->handle))) type.Set(field, ObjectValue{copy->GetHandle()});
-        return;
-    }
+    case FieldKind::ComponentRef: RetargetReference(field, map); return;
     case FieldKind::Array: {
         const std::size_t n = type.Size(field);
         for (std::size_t i = 0; i < n; ++i) RemapValue(type.At(field, i), *type.Element(), map, depth + 1);
@@ -200,9 +215,11 @@ void RemapValue(void* field, const TypeDesc& type, const detail::CopyMap& map, i
 
 void Engine::RemapReferences(Component& component, const detail::CopyMap& map) const {
     void* self = static_cast<void*>(&component);
-    component.Class().ForEachField([&](const FieldInfo& f) {
-        if (!f.IsProperty()) RemapValue(f.access(self), *f.type, map, 0);
-    });
+    for (const FieldLayout::Slot& slot : component.Class().Layout(self).References()) {
+        void* field = FieldLayout::At(self, slot);
+        if (slot.isReference) RetargetReference(field, map);
+        else RemapValue(field, *slot.type, map, 0);
+    }
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -384,7 +401,7 @@ void Engine::SetObjectActive(GameObject& object, bool active) {
     if (!object.isTemplate_ && object.scene_) ApplyHierarchyActivity(object);
 }
 
-void Engine::CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed) {
+void Engine::CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed) {
     const bool active = parentActive && object.activeSelf_ && !object.isTemplate_;
     if (active == object.activeInHierarchy_) return; // nothing below changes either
     object.activeInHierarchy_ = active;
@@ -395,10 +412,14 @@ void Engine::CollectChanged(GameObject& object, bool parentActive, std::vector<G
 void Engine::ApplyHierarchyActivity(GameObject& root) {
     const Transform* parent = root.transform_->parent_;
     const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
-    std::vector<GameObject*> changed;
+    ArenaVector<GameObject*> changed;
     changed.reserve(16);
     CollectChanged(root, parentActive, changed);
-    // Flags first for the whole subtree, so that callbacks see the final state of every object.
+    ApplyActivityChanges(changed);
+}
+
+void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
+    // Flags are final for the whole subtree before the first callback, so callbacks see them all.
     for (GameObject* o : changed) {
         if (o->activeInHierarchy_ && !o->destroyRequested_) Index(*o);
         else Unindex(*o);
@@ -407,7 +428,8 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
         const Ref<GameObject> alive(o);
         if (!alive) continue;
         if (o->activeInHierarchy_) {
-            for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+            o->transform_->live_ = true; // created with its object, and without callbacks
+            for (std::size_t i = 1; i < o->components_.size() && o->activeInHierarchy_; ++i) {
                 Component& c = *o->components_[i];
                 Create(c);
                 if (o->activeInHierarchy_) TryEnable(c);

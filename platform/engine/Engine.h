@@ -188,7 +188,9 @@ private:
     void Disable(Component& component);
     void Create(Component& component);
     void ApplyHierarchyActivity(GameObject& root);
-    void CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
+    void CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed);
+    /// Index and call back objects whose active-in-hierarchy flag has just changed.
+    void ApplyActivityChanges(std::span<GameObject* const> changed);
     void AddToLists(Behaviour& behaviour);
     void RemoveFromLists(Behaviour& behaviour);
     void CompactLists();

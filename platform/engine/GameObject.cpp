@@ -6,13 +6,20 @@
 
 namespace pv {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { AttachTransform(); }
+
+GameObject::GameObject(Engine& engine, const GameObject& original)
+    : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
+      activeSelf_(original.activeSelf_), nameBucket_(original.nameBucket_), tagBucket_(original.tagBucket_) {
+    AttachTransform();
+}
+
+void GameObject::AttachTransform() {
     auto transform = std::make_unique<Transform>();
     transform->owner_ = this;
-    transform->class_ = &engine.Classes().TransformClass();
+    transform->class_ = &engine_->Classes().TransformClass();
     transform->created_ = true;
     transform_ = transform.get();
-    components_.reserve(4);
     components_.push_back(std::move(transform));
 }
 

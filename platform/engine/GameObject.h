@@ -7,7 +7,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/ArenaAllocator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentList.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/detail/TypeDescs.h"
@@ -92,6 +94,10 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
+    /// A spawned copy's start: the original's name, tag, layer and switch, and a fresh transform.
+    /// Components and children are the engine's to copy.
+    GameObject(Engine& engine, const GameObject& original);
+    void AttachTransform();
     void Attach(std::unique_ptr<Component> component, const ClassInfo& cls);
     template <class T>
     const ClassInfo& ClassOf() const;
@@ -117,7 +123,7 @@ private:
     mutable std::vector<GameObject*>* nameBucket_ = nullptr;
     mutable std::vector<GameObject*>* tagBucket_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>

@@ -9,19 +9,10 @@ std::size_t ObjectRegistry::live_ = 0;
 Object::Object() : handle_(ObjectRegistry::Add(this)) {}
 Object::~Object() { ObjectRegistry::Remove(handle_); }
 
-Handle ObjectRegistry::Add(Object* object) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& slot = slots_[index];
-    slot.object = object;
-    ++live_;
-    return {index, slot.generation};
+Handle ObjectRegistry::AddSlot(Object* object) {
+    const auto index = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+    return Occupy(index, object);
 }
 
 void ObjectRegistry::Remove(Handle handle) noexcept {

@@ -32,7 +32,12 @@ private:
 /// Main thread only.
 class ObjectRegistry {
 public:
-    static Handle Add(Object* object);
+    static Handle Add(Object* object) {
+        if (free_.empty()) [[unlikely]] return AddSlot(object);
+        const std::uint32_t index = free_.back();
+        free_.pop_back();
+        return Occupy(index, object);
+    }
     static void Remove(Handle handle) noexcept;
     static Object* Get(Handle handle) noexcept {
         if (handle.index == 0 || handle.index >= slots_.size()) return nullptr;
@@ -46,6 +51,13 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 0;
     };
+    static Handle AddSlot(Object* object);
+    static Handle Occupy(std::uint32_t index, Object* object) {
+        Slot& slot = slots_[index];
+        slot.object = object;
+        ++live_;
+        return {index, slot.generation};
+    }
     static std::vector<Slot> slots_;
     static std::vector<std::uint32_t> free_;
     static std::size_t live_;

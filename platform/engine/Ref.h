@@ -42,6 +42,9 @@ public:
     bool operator==(const T* other) const noexcept { return Get() == other; }
 
     Handle GetHandle() const noexcept { return handle_; }
+    /// A reference is exactly its handle, whatever it points at, so code that does not know the
+    /// target type (a spawn retargeting a copy's references) can read and write the handle in place.
+    static Handle& HandleIn(void* ref) noexcept { return *static_cast<Handle*>(ref); }
     static Ref FromHandle(Handle h) noexcept {
         Ref r;
         r.handle_ = h;
@@ -56,5 +59,8 @@ private:
     }
     Handle handle_;
 };
+
+static_assert(std::is_standard_layout_v<Ref<Object>> && sizeof(Ref<Object>) == sizeof(Handle),
+              "a reference must be exactly its handle");
 
 } // namespace pv

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/ArenaAllocator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -66,7 +67,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ArenaVector<Transform*> children_;
 };
 
 } // namespace pv

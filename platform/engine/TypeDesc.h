@@ -53,6 +53,9 @@ public:
     /// Scalar, enumeration and reference kinds; throws FieldTypeError when the value does not fit.
     virtual void Set(void* field, const Value& value) const = 0;
     virtual void Copy(void* dst, const void* src) const = 0;
+    /// The field's size when copying it is copying its bytes (numbers, enumerations, references);
+    /// 0 when a copy needs the type's own assignment.
+    virtual std::size_t PlainSize() const { return 0; }
 
     // Arrays.
     virtual const TypeDesc* Element() const { return nullptr; }

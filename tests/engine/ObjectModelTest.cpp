@@ -73,6 +73,55 @@ TEST_F(ObjectModelTest, SpawnCopiesTheTreeAndPointsInternalReferencesIntoTheCopy
     EXPECT_EQ(g.target.Get(), &post);
 }
 
+// Bigger than a spawn's first table and than an object's inline component slots: both grow.
+TEST_F(ObjectModelTest, SpawnOfALargeTemplateKeepsComponentOrderReferencesAndInactiveParts) {
+    GameObject& templ = engine.CreateTemplate("Squad");
+    std::vector<Guard*> guards;
+    for (int i = 0; i < 6; ++i) guards.push_back(&templ.Add<Guard>());
+    std::vector<GameObject*> members;
+    for (int i = 0; i < 40; ++i) {
+        members.push_back(&engine.CreateTemplate("m" + std::to_string(i), &templ.GetTransform()));
+        members.back()->Add<Guard>().target = &templ;
+    }
+    members[7]->SetActive(false);
+    for (int i = 0; i < 6; ++i) {
+        guards[i]->speed = static_cast<float>(i);
+        guards[i]->target = members[static_cast<std::size_t>(39 - i)];
+        guards[i]->muzzle = &members[static_cast<std::size_t>(i)]->GetTransform();
+    }
+    GameObject* gone = &engine.CreateObject("gone");
+    guards[0]->outside = gone;
+    engine.Destroy(*gone);
+    engine.RunFrame();
+
+    GameObject& copy = engine.Spawn(templ);
+    const auto copied = copy.GetAll<Guard>();
+    ASSERT_EQ(copied.size(), 6u);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 40);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(copied[static_cast<std::size_t>(i)]->speed, static_cast<float>(i));
+        EXPECT_EQ(copied[static_cast<std::size_t>(i)]->target.Get(), &copy.GetTransform().GetChild(39 - i)->GetGameObject());
+        EXPECT_EQ(copied[static_cast<std::size_t>(i)]->muzzle.Get(), copy.GetTransform().GetChild(i));
+    }
+    EXPECT_FALSE(copied[0]->outside); // gone before the spawn, and still empty
+    GameObject& last = copy.GetTransform().GetChild(39)->GetGameObject();
+    EXPECT_EQ(last.Get<Guard>()->target.Get(), &copy);
+    GameObject& sleeper = copy.GetTransform().GetChild(7)->GetGameObject();
+    EXPECT_FALSE(sleeper.IsActiveInHierarchy());
+    EXPECT_FALSE(sleeper.Get<Guard>()->IsCreated());
+    EXPECT_TRUE(last.Get<Guard>()->IsCreated());
+
+    // Removing a component from the long list keeps the others in order.
+    engine.Destroy(*copied[2]);
+    engine.RunFrame();
+    const auto left = copy.GetAll<Guard>();
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_FLOAT_EQ(left[1]->speed, 1);
+    EXPECT_FLOAT_EQ(left[2]->speed, 3);
+    EXPECT_EQ(copy.Components().front().get(), &copy.GetTransform());
+}
+
 TEST_F(ObjectModelTest, NameAndTagIndexFollowRenameRetagActivationAndDestroy) {
     GameObject& a = engine.CreateObject("A");
     GameObject& b = engine.CreateObject("B");

@@ -50,6 +50,7 @@ public:
     Value Get(const void* field) const override { return *static_cast<const T*>(field); }
     void Set(void* field, const Value& value) const override { *static_cast<T*>(field) = Convert(value); }
     void Copy(void* dst, const void* src) const override { *static_cast<T*>(dst) = *static_cast<const T*>(src); }
+    std::size_t PlainSize() const override { return std::is_trivially_copyable_v<T> ? sizeof(T) : 0; }
 
 private:
     T Convert(const Value& v) const {
@@ -96,6 +97,7 @@ public:
         *static_cast<E*>(field) = static_cast<E>(out);
     }
     void Copy(void* dst, const void* src) const override { *static_cast<E*>(dst) = *static_cast<const E*>(src); }
+    std::size_t PlainSize() const override { return std::is_trivially_copyable_v<E> ? sizeof(E) : 0; }
 
 private:
     const ClassDB& db_;
@@ -141,6 +143,7 @@ public:
     void Copy(void* dst, const void* src) const override {
         *static_cast<Ref<T>*>(dst) = *static_cast<const Ref<T>*>(src);
     }
+    std::size_t PlainSize() const override { return sizeof(Ref<T>); }
 
 private:
     const ClassDB& db_;

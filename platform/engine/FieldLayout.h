@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace pv {
+
+class ClassInfo;
+class TypeDesc;
+struct FieldInfo;
+
+/// Where a class's bound fields sit in its instances. A field's place relative to the instance is
+/// the same in every instance of the class, so it is read once, from the first instance a spawn
+/// copies; from then on copies are made and retargeted by offset, without each field's accessor.
+class FieldLayout {
+public:
+    struct Slot {
+        std::ptrdiff_t offset = 0;
+        const TypeDesc* type = nullptr;
+        std::size_t plainSize = 0; ///< copied as bytes when not 0 (see TypeDesc::PlainSize)
+        bool isReference = false;  ///< an object or component reference itself
+    };
+
+    /// The layout of `cls`, read off `instance` (the record, or the Component* of a component).
+    FieldLayout(const ClassInfo& cls, void* instance);
+
+    /// Every field stored in the instance, base class fields first.
+    std::span<const Slot> Fields() const { return fields_; }
+    /// The fields that may hold a scene reference (directly, or in an array or record).
+    std::span<const Slot> References() const { return references_; }
+    /// Fields read and written through operations; "enabled" is left out, a copy sets it itself.
+    std::span<const FieldInfo* const> Properties() const { return properties_; }
+
+    static void* At(void* instance, const Slot& slot) { return static_cast<char*>(instance) + slot.offset; }
+    static const void* At(const void* instance, const Slot& slot) {
+        return static_cast<const char*>(instance) + slot.offset;
+    }
+
+    /// True when a value of this type may hold a scene reference.
+    static bool HoldsReferences(const TypeDesc& type, int depth = 0);
+
+private:
+    std::vector<Slot> fields_;
+    std::vector<Slot> references_;
+    std::vector<const FieldInfo*> properties_;
+};
+
+} // namespace pv
