@@ -60,6 +60,9 @@ void SceneFieldWriter::WriteInto(void* address, const TypeDesc& type, SceneJson 
     switch (type.Kind()) {
     case FieldKind::Array: return WriteArray(address, type, value);
     case FieldKind::Record: return WriteRecord(address, type, value);
+    // The target's kind and class are checked here, so the handle goes straight into the field.
+    case FieldKind::ObjectRef: Ref<Object>::HandleIn(address) = ObjectRefHandle(type, value); return;
+    case FieldKind::ComponentRef: Ref<Object>::HandleIn(address) = ComponentRefHandle(type, value); return;
     default: break;
     }
     const Value converted = ToValue(type, value);
@@ -123,8 +126,13 @@ Value SceneFieldWriter::ToValue(const TypeDesc& type, SceneJson value) const {
     case FieldKind::Quat:
     case FieldKind::Color: return ToNumberArray(type, value);
     case FieldKind::Enum: return ToEnum(type, value);
-    case FieldKind::ObjectRef: return ToObjectRef(type, value);
-    case FieldKind::ComponentRef: return ToComponentRef(type, value);
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+        const Handle handle =
+            type.Kind() == FieldKind::ObjectRef ? ObjectRefHandle(type, value) : ComponentRefHandle(type, value);
+        if (handle.index == 0) return std::monostate{};
+        return ObjectValue{handle};
+    }
     case FieldKind::AssetRef: return ToAsset(type, value);
     case FieldKind::Array:
     case FieldKind::Record: break;
@@ -190,27 +198,27 @@ const SceneTarget& SceneFieldWriter::Lookup(const TypeDesc& type, SceneJson valu
     return *target;
 }
 
-Value SceneFieldWriter::ToObjectRef(const TypeDesc& type, SceneJson value) const {
-    if (value.IsNull()) return std::monostate{};
+Handle SceneFieldWriter::ObjectRefHandle(const TypeDesc& type, SceneJson value) const {
+    if (value.IsNull()) return {};
     const SceneTarget& target = Lookup(type, value);
     if (target.component)
         Fail(fmt::format("expected a reference to an object, found '{}', the id of {}", value.Find("ref").String(),
                          Describe(target)));
-    return ObjectValue{target.object->GetHandle()};
+    return target.object->GetHandle();
 }
 
-Value SceneFieldWriter::ToComponentRef(const TypeDesc& type, SceneJson value) const {
-    if (value.IsNull()) return std::monostate{};
+Handle SceneFieldWriter::ComponentRefHandle(const TypeDesc& type, SceneJson value) const {
+    if (value.IsNull()) return {};
     const ClassInfo* cls = type.Class();
     if (!cls) Fail("the referenced component class is not registered");
     const SceneTarget& target = Lookup(type, value);
     if (target.component) {
         if (!target.component->Class().IsA(*cls))
             Fail(fmt::format("expected a reference to {}, found {}", cls->name, Describe(target)));
-        return ObjectValue{target.component->GetHandle()};
+        return target.component->GetHandle();
     }
     for (const auto& component : target.object->Components())
-        if (component->Class().IsA(*cls)) return ObjectValue{component->GetHandle()};
+        if (component->Class().IsA(*cls)) return component->GetHandle();
     Fail(fmt::format("expected a reference to {}, found {}, which has no {}", cls->name, Describe(target), cls->name));
 }
 

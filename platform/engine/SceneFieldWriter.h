@@ -39,8 +39,9 @@ private:
     Value ToValue(const TypeDesc& type, SceneJson value) const;
     Value ToNumberArray(const TypeDesc& type, SceneJson value) const;
     Value ToEnum(const TypeDesc& type, SceneJson value) const;
-    Value ToObjectRef(const TypeDesc& type, SceneJson value) const;
-    Value ToComponentRef(const TypeDesc& type, SceneJson value) const;
+    /// The handle a reference value names, checked against the field's type; empty for null.
+    Handle ObjectRefHandle(const TypeDesc& type, SceneJson value) const;
+    Handle ComponentRefHandle(const TypeDesc& type, SceneJson value) const;
     Value ToAsset(const TypeDesc& type, SceneJson value) const;
     const SceneTarget& Lookup(const TypeDesc& type, SceneJson value) const;
 
