@@ -7,7 +7,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/ArenaAllocator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentList.h"
 #include "platform/engine/Behaviour.h"
