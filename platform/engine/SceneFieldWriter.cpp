@@ -204,7 +204,7 @@ Handle SceneFieldWriter::ObjectRefHandle(const TypeDesc& type, SceneJson value) 
     if (target.component)
         Fail(fmt::format("expected a reference to an object, found '{}', the id of {}", value.Find("ref").String(),
                          Describe(target)));
-    return target.object->GetHandle();
+    return target.handle;
 }
 
 Handle SceneFieldWriter::ComponentRefHandle(const TypeDesc& type, SceneJson value) const {
@@ -215,7 +215,7 @@ Handle SceneFieldWriter::ComponentRefHandle(const TypeDesc& type, SceneJson valu
     if (target.component) {
         if (!target.component->Class().IsA(*cls))
             Fail(fmt::format("expected a reference to {}, found {}", cls->name, Describe(target)));
-        return target.component->GetHandle();
+        return target.handle;
     }
     for (const auto& component : target.object->Components())
         if (component->Class().IsA(*cls)) return component->GetHandle();

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 namespace pv {
 
 class Component;
@@ -13,6 +15,7 @@ struct SceneTarget {
     GameObject* object = nullptr;
     Component* component = nullptr; ///< null when the id is an object's
     std::size_t entry = 0;          ///< the loader's record of the object
+    Handle handle;                  ///< of the component, or else of the object: read without visiting either
 };
 
 /// The ids of one scene file: an open-addressing table over views into the file's text. A slot
