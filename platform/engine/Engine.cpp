@@ -33,9 +33,11 @@ void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf o
     list.insert(at, object);
 }
 
-void EraseObject(std::vector<GameObject*>& list, GameObject* object) {
-    auto it = std::find(list.begin(), list.end(), object);
-    if (it != list.end()) list.erase(it);
+template <class OrderOf>
+void EraseByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
+    auto it = std::lower_bound(list.begin(), list.end(), object,
+                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
+    if (it != list.end() && *it == object) list.erase(it);
 }
 
 // Fields of the usual sizes are copied inline; anything else goes through its type.
@@ -314,8 +316,8 @@ void Engine::Index(GameObject& object) {
 void Engine::Unindex(GameObject& object) {
     if (!object.indexed_) return;
     object.indexed_ = false;
-    EraseObject(*object.nameBucket_, &object);
-    EraseObject(*object.tagBucket_, &object);
+    EraseByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
+    EraseByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
 }
 
 void Engine::UnindexAll(std::span<GameObject* const> objects) {
@@ -328,6 +330,19 @@ void Engine::UnindexAll(std::span<GameObject* const> objects) {
     if (!any) return;
     for (auto* index : {&byName_, &byTag_})
         for (auto& [key, list] : *index) std::erase_if(list, [](const GameObject* o) { return !o->indexed_; });
+}
+
+void Engine::UnindexMany(std::span<GameObject* const> objects) {
+    std::vector<std::vector<GameObject*>*> buckets;
+    for (GameObject* o : objects) {
+        if (!o->indexed_) continue;
+        o->indexed_ = false;
+        buckets.push_back(o->nameBucket_);
+        buckets.push_back(o->tagBucket_);
+    }
+    std::sort(buckets.begin(), buckets.end());
+    buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+    for (auto* bucket : buckets) std::erase_if(*bucket, [](const GameObject* o) { return !o->indexed_; });
 }
 
 void Engine::OnRenamed(GameObject& object, std::string newName) {
@@ -569,7 +584,7 @@ void Engine::DestroyNow(GameObject& object) {
         GameObject* o = *it;
         o->transform_->children_.clear();
         o->transform_->parent_ = nullptr;
-        if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->Release(*o);
+        if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->ReleaseDetached(*o);
     }
 }
 
@@ -593,6 +608,11 @@ void Engine::ProcessDestroys() {
             if (Component* alive = c.Get()) DestroyComponentNow(*alive);
         std::vector<Ref<GameObject>> objects;
         objects.swap(destroyQueue_);
+        // Everything this round destroys leaves the index first, together.
+        std::vector<GameObject*> leaving;
+        for (const Ref<GameObject>& o : objects)
+            if (GameObject* alive = o.Get()) CollectSubtree(*alive, leaving);
+        UnindexMany(leaving);
         for (const Ref<GameObject>& o : objects)
             if (GameObject* alive = o.Get()) DestroyNow(*alive);
     }

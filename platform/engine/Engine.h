@@ -198,6 +198,9 @@ private:
     void Index(GameObject& object);
     void Unindex(GameObject& object);
     void UnindexAll(std::span<GameObject* const> objects);
+    /// Takes many objects out of the index with one pass over each bucket they are in, instead of
+    /// one search and shift per object (a frame that destroys hundreds of copies of one template).
+    void UnindexMany(std::span<GameObject* const> objects);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);

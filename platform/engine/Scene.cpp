@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/GameObject.h"
 
@@ -30,6 +31,11 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
+    if (!object.isTemplate_ && !object.GetTransform().Parent()) RemoveRoot(object.GetTransform());
+    return ReleaseDetached(object);
+}
+
+std::unique_ptr<GameObject> Scene::ReleaseDetached(GameObject& object) {
     auto& list = object.isTemplate_ ? templates_ : objects_;
     const std::size_t slot = object.sceneSlot_;
     std::unique_ptr<GameObject> owned = std::move(list[slot]);
@@ -38,7 +44,6 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
         list[slot]->sceneSlot_ = slot;
     }
     list.pop_back();
-    if (!object.isTemplate_ && !object.GetTransform().Parent()) RemoveRoot(object.GetTransform());
     object.scene_ = nullptr;
     return owned;
 }
@@ -46,8 +51,9 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
 void Scene::AddRoot(Transform& t) { roots_.push_back(&t); }
 
 void Scene::RemoveRoot(Transform& t) {
-    auto it = std::find(roots_.begin(), roots_.end(), &t);
-    if (it != roots_.end()) roots_.erase(it);
+    // From the back: the objects that come and go (spawned copies) are the recent ones.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &t);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 } // namespace pv

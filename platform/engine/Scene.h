@@ -41,6 +41,8 @@ private:
     friend class Engine;
     void AddRoot(Transform& t);
     void RemoveRoot(Transform& t);
+    /// Release for an object already taken out of the hierarchy (a destroyed subtree).
+    std::unique_ptr<GameObject> ReleaseDetached(GameObject& object);
 
     std::string name_;
     int buildIndex_;

@@ -163,6 +163,27 @@ TEST_F(ObjectModelTest, CopiesOfOneTemplateKeepTheirOwnPlaceInTheIndex) {
     EXPECT_EQ(engine.FindAllWithTag("enemy"), (std::vector<GameObject*>{&c}));
 }
 
+TEST_F(ObjectModelTest, DestroysOfOneFrameLeaveTheIndexTogetherAndKeepTheRestInOrder) {
+    GameObject& templ = engine.CreateTemplate("Enemy");
+    templ.SetTag("enemy");
+    engine.CreateTemplate("Visor", &templ.GetTransform()).SetTag("enemy");
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 5; ++i) copies.push_back(&engine.Spawn(templ));
+    GameObject& other = engine.CreateObject("Enemy");
+    other.SetTag("enemy");
+    for (int i : {0, 2, 4}) engine.Destroy(*copies[static_cast<std::size_t>(i)]);
+    engine.RunFrame();
+    std::vector<GameObject*> expected;
+    for (int i : {1, 3}) {
+        expected.push_back(copies[static_cast<std::size_t>(i)]);
+        expected.push_back(&copies[static_cast<std::size_t>(i)]->GetTransform().GetChild(0)->GetGameObject());
+    }
+    expected.push_back(&other);
+    EXPECT_EQ(engine.FindAllWithTag("enemy"), expected);
+    EXPECT_EQ(engine.Find("Enemy"), copies[1]);
+    EXPECT_EQ(engine.Find("Visor"), expected[1]);
+}
+
 TEST_F(ObjectModelTest, FindComponentsInHierarchyOrderActiveOnlyUnlessAsked) {
     GameObject& root = engine.CreateObject("root");
     GameObject& off = engine.CreateObject("off", &root.GetTransform());
