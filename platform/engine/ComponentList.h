@@ -13,7 +13,7 @@ class Component;
 
 /// An object's components in order, owned. Most objects have a handful, so the first few sit in
 /// the object itself; a longer list moves, whole, to arena storage, and the list stays contiguous.
-/// Components are destroyed last first, as they were added in reverse.
+/// Components are destroyed in the reverse of the order they were added in.
 class ComponentList {
 public:
     using Owned = std::unique_ptr<Component>;
