@@ -102,6 +102,26 @@ void BM_Spawn10ObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Spawn10ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
+// The other half: destroying those copies, all in one frame; reported per copy.
+void BM_Destroy10ObjectCopies(benchmark::State& state) {
+    Engine engine;
+    RegisterBenchClasses(engine);
+    GameObject& templ = MakeTemplate(engine);
+    constexpr int kBatch = 256;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kBatch; ++i) engine.Spawn(templ, {1, 0, 0}, Quat{1, 0, 0, 0});
+        const std::vector<GameObject*> copies = engine.FindAllWithTag("Untagged");
+        state.ResumeTiming();
+        for (GameObject* go : copies)
+            if (!go->GetTransform().Parent()) engine.Destroy(*go);
+        engine.RunFrame();
+    }
+    state.counters["ns_per_copy"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Destroy10ObjectCopies)->Unit(benchmark::kMicrosecond);
+
 // Scheduling and firing delayed calls by name; reported per call.
 void BM_DelayedCallScheduleAndFire(benchmark::State& state) {
     Engine engine;
