@@ -33,6 +33,12 @@ void RegisterBenchClasses(Engine& engine) {
     engine.Classes().Register<Linked>("Linked");
 }
 
+// Time per item, for `items` items done in each iteration.
+benchmark::Counter TimePerItem(const benchmark::State& state, double items) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // One frame with N behaviours that each have a per-frame step; reported per behaviour.
 void BM_FrameDispatch(benchmark::State& state) {
     Engine engine;
@@ -42,8 +48,7 @@ void BM_FrameDispatch(benchmark::State& state) {
     engine.RunFrame(); // first-frame starts
     for (auto _ : state) engine.RunFrame();
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = TimePerItem(state, n);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -97,8 +102,7 @@ void BM_Spawn10ObjectTemplate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
-    state.counters["ns_per_spawn"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_spawn"] = TimePerItem(state, kBatch);
 }
 BENCHMARK(BM_Spawn10ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -117,8 +121,7 @@ void BM_Destroy10ObjectCopies(benchmark::State& state) {
             if (!go->GetTransform().Parent()) engine.Destroy(*go);
         engine.RunFrame();
     }
-    state.counters["ns_per_copy"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_copy"] = TimePerItem(state, kBatch);
 }
 BENCHMARK(BM_Destroy10ObjectCopies)->Unit(benchmark::kMicrosecond);
 
@@ -136,8 +139,7 @@ void BM_DelayedCallScheduleAndFire(benchmark::State& state) {
     }
     if (t.fired != static_cast<std::uint64_t>(state.iterations()) * kBatch) state.SkipWithError("calls went missing");
     state.SetItemsProcessed(state.iterations() * kBatch);
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = TimePerItem(state, kBatch);
 }
 BENCHMARK(BM_DelayedCallScheduleAndFire)->Unit(benchmark::kMicrosecond);
 
