@@ -69,14 +69,4 @@ bool ClassInfo::IsA(const ClassInfo& other) const {
     return false;
 }
 
-
-bool ClassInfo::HasReferences() const {
-    if (hasReferences_ < 0) {
-        bool any = false;
-        ForEachField([&](const FieldInfo& f) { any = any || (!f.IsProperty() && FieldLayout::HoldsReferences(*f.type)); });
-        hasReferences_ = any ? 1 : 0;
-    }
-    return hasReferences_ == 1;
-}
-
 } // namespace pv

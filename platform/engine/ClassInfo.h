@@ -78,8 +78,6 @@ public:
     bool HasMethod(std::string_view methodName) const;
     const StaticInfo* FindStatic(std::string_view staticName) const;
     bool IsA(const ClassInfo& other) const;
-    /// True when some field (or a field of a contained record or array) holds a scene reference.
-    bool HasReferences() const;
 
     /// Calls fn(const FieldInfo&) for every field, base class fields first.
     template <class Fn>
@@ -95,7 +93,6 @@ public:
     }
 
 private:
-    mutable int hasReferences_ = -1;
     mutable std::unique_ptr<FieldLayout> layout_;
 };
 

@@ -154,11 +154,11 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         component->owner_ = &copy;
         Component& target = *component;
         copy.components_.push_back(std::move(component));
-        CopyFields(source, target);
+        const FieldLayout& layout = CopyFields(source, target);
         if (source.isBehaviour_)
             static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
         map.Add(source, target);
-        if (target.class_->HasReferences()) map.AddCopyWithReferences(&target);
+        if (!layout.References().empty()) map.AddCopyWithReferences(&target);
     }
     t.children_.reserve(from.children_.size());
     for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
@@ -176,7 +176,7 @@ void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& cop
         ShareIndexBuckets(from[i]->GetGameObject(), to[i]->GetGameObject());
 }
 
-void Engine::CopyFields(const Component& from, Component& to) const {
+const FieldLayout& Engine::CopyFields(const Component& from, Component& to) const {
     void* dst = static_cast<void*>(&to);
     void* src = static_cast<void*>(const_cast<Component*>(&from));
     const FieldLayout& layout = from.Class().Layout(src);
@@ -185,6 +185,7 @@ void Engine::CopyFields(const Component& from, Component& to) const {
             slot.type->Copy(FieldLayout::At(dst, slot), FieldLayout::At(src, slot));
     }
     for (const FieldInfo* f : layout.Properties()) f->set(dst, f->get(src));
+    return layout;
 }
 
 namespace {

@@ -172,7 +172,8 @@ public:
     /// Moves every object of one scene into another (top-level order kept).
     void MoveObjects(Scene& from, Scene& to);
     /// Copies the bound field values of one component onto another of the same class.
-    void CopyFields(const Component& from, Component& to) const;
+    /// Copies the bound fields; returns the class's layout, which says where references may be.
+    const FieldLayout& CopyFields(const Component& from, Component& to) const;
 
 private:
     enum ListKind { kFrameList, kLateList, kPhysicsList, kGuiList, kListCount };
