@@ -89,20 +89,31 @@ GameObject& MakeTemplate(Engine& engine) {
     return root;
 }
 
+constexpr int kSpawnBatch = 256;
+
+void SpawnBatch(Engine& engine, const GameObject& templ) {
+    for (int i = 0; i < kSpawnBatch; ++i) engine.Spawn(templ, {1, 0, 0}, Quat{1, 0, 0, 0});
+}
+
+// Requests the destruction of every copy (their children go with them).
+void DestroyCopies(Engine& engine) {
+    for (GameObject* go : engine.FindAllWithTag("Untagged"))
+        if (!go->GetTransform().Parent()) engine.Destroy(*go);
+}
+
 void BM_Spawn10ObjectTemplate(benchmark::State& state) {
     Engine engine;
     RegisterBenchClasses(engine);
     GameObject& templ = MakeTemplate(engine);
-    constexpr int kBatch = 256;
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) engine.Spawn(templ, {1, 0, 0}, Quat{1, 0, 0, 0});
+        SpawnBatch(engine, templ);
         state.PauseTiming();
-        for (GameObject* go : engine.FindAllWithTag("Untagged")) engine.Destroy(*go);
+        DestroyCopies(engine);
         engine.RunFrame();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    state.counters["ns_per_spawn"] = TimePerItem(state, kBatch);
+    state.SetItemsProcessed(state.iterations() * kSpawnBatch);
+    state.counters["ns_per_spawn"] = TimePerItem(state, kSpawnBatch);
 }
 BENCHMARK(BM_Spawn10ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -111,17 +122,14 @@ void BM_Destroy10ObjectCopies(benchmark::State& state) {
     Engine engine;
     RegisterBenchClasses(engine);
     GameObject& templ = MakeTemplate(engine);
-    constexpr int kBatch = 256;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kBatch; ++i) engine.Spawn(templ, {1, 0, 0}, Quat{1, 0, 0, 0});
-        const std::vector<GameObject*> copies = engine.FindAllWithTag("Untagged");
+        SpawnBatch(engine, templ);
         state.ResumeTiming();
-        for (GameObject* go : copies)
-            if (!go->GetTransform().Parent()) engine.Destroy(*go);
+        DestroyCopies(engine);
         engine.RunFrame();
     }
-    state.counters["ns_per_copy"] = TimePerItem(state, kBatch);
+    state.counters["ns_per_copy"] = TimePerItem(state, kSpawnBatch);
 }
 BENCHMARK(BM_Destroy10ObjectCopies)->Unit(benchmark::kMicrosecond);
 
