@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/PrefsStore.h"
+#include "platform/engine/store/PrefsStore.h"
 #include "platform/services/AnalyticsService.h"
 
 std::int32_t CustomAnalytics::ConsentValue = -1;

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "ads/CustomAnalytics.h"
-#include "core/Required.h"
+#include "platform/engine/Required.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/UrlOpener.h"
+#include "platform/engine/net/UrlOpener.h"
 
 void PushServiceInitial::Bind(pv::ClassBuilder<PushServiceInitial>&) {}
 
@@ -104,5 +104,5 @@ void PushServiceInitial::OpenLink(const std::string& value) {
         LogError("Push data value is not a web or store link; not opened: " + value);
         return;
     }
-    Required(GetEngine().Service<pv::UrlOpener>(), "the URL opener").Open(value);
+    pv::Required(GetEngine().Service<pv::UrlOpener>(), "the URL opener").Open(value);
 }

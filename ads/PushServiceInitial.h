@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/services/PushService.h"
 
 /// Starts the push side of the push and analytics service and turns incoming push messages into

@@ -2,7 +2,7 @@
 
 #include "ads/CustomAnalytics.h"
 #include "ads/PushServiceInitial.h"
-#include "platform/engine/ClassDB.h"
+#include "platform/engine/reflection/ClassDB.h"
 
 void RegisterAdsAnalyticsClasses(pv::ClassDB& db) {
     db.RegisterRecord<CustomAnalytics>("CustomAnalytics");

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/ScenarioError.h"
+#include "app/scenario/ScenarioError.h"
 #include "platform/services/DefaultServices.h"
 
 namespace pv::app {

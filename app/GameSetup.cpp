@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "app/RunSettings.h"
-#include "app/ScenarioProbe.h"
+#include "app/scenario/RunSettings.h"
+#include "app/scenario/ScenarioProbe.h"
 #include "combat/RegisterCombatClasses.h"
 #include "core/Register.h"
+#include "core/state/PlayHooks.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Register.h"
@@ -48,6 +49,7 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
+    InstallPlayHooks(engine);
 }
 
 ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings) {
@@ -69,6 +71,13 @@ void GameSetup::InstallKitHooks(Engine& engine) {
     AddCoreKitHooks(hooks);
     AddMissionKitHooks(hooks);
     KitService::InstallHooks(engine, std::move(hooks));
+}
+
+// The missions and the cameras reach the gameplay manager above them through the play hooks.
+void GameSetup::InstallPlayHooks(Engine& engine) {
+    PlayHooks hooks;
+    AddCorePlayHooks(hooks);
+    PlayHooksService::Install(engine, std::move(hooks));
 }
 
 } // namespace pv::app

@@ -23,6 +23,7 @@ public:
 private:
     static ServiceSettings ServiceSettingsOf(const RunSettings& settings);
     static void InstallKitHooks(Engine& engine);
+    static void InstallPlayHooks(Engine& engine);
 };
 
 } // namespace pv::app

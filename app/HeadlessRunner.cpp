@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
-#include "app/ScenarioCommands.h"
-#include "app/ScenarioContext.h"
-#include "app/ScenarioParser.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioCommands.h"
+#include "app/scenario/ScenarioContext.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AnalyticsService.h"
 

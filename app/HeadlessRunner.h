@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/CommandRegistry.h"
-#include "app/RunSettings.h"
-#include "app/ScenarioError.h"
+#include "app/scenario/CommandRegistry.h"
+#include "app/scenario/RunSettings.h"
+#include "app/scenario/ScenarioError.h"
 
 namespace pv {
 class Engine;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/RunSettings.h"
+#include "app/scenario/RunSettings.h"
 
 namespace pv::app {
 

@@ -8,7 +8,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/engine/scene/SceneLoader.h"
 
 namespace pv::app {
 

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneDocument.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/engine/scene/SceneDocument.h"
+#include "platform/engine/scene/SceneLoader.h"
 
 using namespace pv;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/SqlitePrefsStore.h"
+#include "platform/engine/store/SqlitePrefsStore.h"
 
 using namespace pv;
 

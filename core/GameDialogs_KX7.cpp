@@ -1,9 +1,9 @@
 #include "core/GameDialogs_KX7.h"
 
 #include "core/GameManager_KX7.h"
-#include "core/ProgressKeys.h"
-#include "core/SavedProgress.h"
-#include "core/Required.h"
+#include "core/state/ProgressKeys.h"
+#include "core/state/SavedProgress.h"
+#include "platform/engine/Required.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
@@ -52,8 +52,8 @@ void GameDialogs_KX7::OnStart() { diaCalled = false; }
 void GameDialogs_KX7::OnFrame() {
     // Neither may stay switched off for longer than one frame.
     pv::GameObject& mh = *MH;
-    Required(mh.Get<MissionController>(), "the MissionController of MH").SetEnabled(true);
-    Required(mh.Get<ObjectiveHandler>(), "the ObjectiveHandler of MH").SetEnabled(true);
+    pv::Required(mh.Get<MissionController>(), "the MissionController of MH").SetEnabled(true);
+    pv::Required(mh.Get<ObjectiveHandler>(), "the ObjectiveHandler of MH").SetEnabled(true);
 }
 
 // Controls ---------------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ void GameDialogs_KX7::Dia_Resume() {
 
 void GameDialogs_KX7::Dia_Restart_Custom() {
     StopMainCameraAudio();
-    Required(Get<pv::AudioSource>(), "the AudioSource of the dialogs' object").Stop();
+    pv::Required(Get<pv::AudioSource>(), "the AudioSource of the dialogs' object").Stop();
     failedPanel->Deactivate();
     SetGameControlsActive(true);
     ShowUI();
@@ -163,7 +163,7 @@ void GameDialogs_KX7::Btn_Resume() {
 // Helpers ----------------------------------------------------------------------------------------
 
 void GameDialogs_KX7::ShowResultAds() {
-    GameManager_KX7& manager = Required(GameManager_KX7::instance.Get(), "GameManager_KX7.instance");
+    GameManager_KX7& manager = pv::Required(GameManager_KX7::instance.Get(), "GameManager_KX7.instance");
     manager.CancelCall("nativeoff");
     for (const pv::Ref<pv::GameObject>& panel : manager.native) panel->Activate();
 }
@@ -178,7 +178,7 @@ void GameDialogs_KX7::OpenNextStage() {
 }
 
 void GameDialogs_KX7::Play(const pv::Ref<pv::AudioClip>& clip) {
-    pv::AudioSource& source = Required(Get<pv::AudioSource>(), "the AudioSource of the dialogs' object");
+    pv::AudioSource& source = pv::Required(Get<pv::AudioSource>(), "the AudioSource of the dialogs' object");
     if (clip) source.PlayOneShot(*clip);
 }
 

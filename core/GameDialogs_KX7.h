@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/GameObject.h"
 
 namespace pv {
 class AudioClip;

@@ -4,11 +4,11 @@
 
 #include "ads/CustomAnalytics.h"
 #include "core/GameDialogs_KX7.h"
-#include "core/GlobalScripts.h"
-#include "core/ProgressKeys.h"
-#include "core/SavedProgress.h"
-#include "core/Required.h"
-#include "core/camcontroller.h"
+#include "core/state/GlobalScripts.h"
+#include "core/state/ProgressKeys.h"
+#include "core/state/SavedProgress.h"
+#include "platform/engine/Required.h"
+#include "core/camera/camcontroller.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
@@ -194,7 +194,7 @@ void GameManager_KX7::OnTapRestart() {
 }
 
 void GameManager_KX7::RestartOnFail() {
-    ObjectiveHandler& runner = Required(ObjectiveHandler::instance.Get(), "ObjectiveHandler.instance");
+    ObjectiveHandler& runner = pv::Required(ObjectiveHandler::instance.Get(), "ObjectiveHandler.instance");
     const bool firstLevel = runner.currentLevel == 0;
     if (firstLevel && runner.Progress == 1) LogInfo("here");
     if (firstLevel && (runner.Progress == 1 || runner.Progress == 2)) {
@@ -211,8 +211,8 @@ void GameManager_KX7::RestartInPlace() {
     dialogs.Btn_Restart();
     DisableMobileControls();
     dialogs.Dia_Restart_Custom();
-    auto& controller = Required(GetEngine().FindComponent<pv::PlayerController>(), "the scene's PlayerController");
-    Required(controller.Motor(), "the CharacterMotor of the PlayerController").Respawn();
+    auto& controller = pv::Required(GetEngine().FindComponent<pv::PlayerController>(), "the scene's PlayerController");
+    pv::Required(controller.Motor(), "the CharacterMotor of the PlayerController").Respawn();
     SetTimeScale(1);
     State = GameStates::Start;
 }
@@ -234,15 +234,15 @@ void GameManager_KX7::OnTapNext() {
     else if (level == 6) SetPlayerHealth(4000, "health = 3000");
     GameDialogs_KX7& dialogs = Dialogs();
     dialogs.successPanel->Deactivate();
-    auto& controller = Required(GetEngine().FindComponent<pv::PlayerController>(), "the scene's PlayerController");
-    pv::CharacterHealth& health = Required(controller.Health(), "the CharacterHealth of the PlayerController");
+    auto& controller = pv::Required(GetEngine().FindComponent<pv::PlayerController>(), "the scene's PlayerController");
+    pv::CharacterHealth& health = pv::Required(controller.Health(), "the CharacterHealth of the PlayerController");
     health.health = health.maxHealth;
     MissionController& missions = Missions();
     missions.selectlevel();
     missions.selectlevelIntro();
     missions.selectlevelstart();
-    pv::GameObject& camcontrol = Required(GetEngine().FindWithTag("camcontrol"), "the object tagged \"camcontrol\"");
-    camcontroller& cameras = Required(camcontrol.Get<camcontroller>(), "the camcontroller on \"camcontrol\"");
+    pv::GameObject& camcontrol = pv::Required(GetEngine().FindWithTag("camcontrol"), "the object tagged \"camcontrol\"");
+    camcontroller& cameras = pv::Required(camcontrol.Get<camcontroller>(), "the camcontroller on \"camcontrol\"");
     cameras.currentLevel = level;
     if (level == 0) cameras.swichposition();
     // Everything above acts on the scene this reload replaces; the new "selectedlevel" is what lasts.
@@ -272,11 +272,11 @@ pv::Routine GameManager_KX7::GameplayLoading() {
 // Helpers ----------------------------------------------------------------------------------------
 
 GameDialogs_KX7& GameManager_KX7::Dialogs() const {
-    return Required(GameDialogs_KX7::instance.Get(), "GameDialogs_KX7.instance");
+    return pv::Required(GameDialogs_KX7::instance.Get(), "GameDialogs_KX7.instance");
 }
 
 MissionController& GameManager_KX7::Missions() const {
-    return Required(Missionhandler->Get<MissionController>(), "the MissionController of Missionhandler");
+    return pv::Required(Missionhandler->Get<MissionController>(), "the MissionController of Missionhandler");
 }
 
 void GameManager_KX7::DisableMobileControls() { MobileControls->SetEnabled(false); }
@@ -295,7 +295,7 @@ void GameManager_KX7::ShowLoadingOverlay() {
 }
 
 void GameManager_KX7::SetPlayerHealth(float value, std::string_view line) {
-    pv::CharacterHealth& health = Required(player->Get<pv::CharacterHealth>(), "the CharacterHealth of player");
+    pv::CharacterHealth& health = pv::Required(player->Get<pv::CharacterHealth>(), "the CharacterHealth of player");
     health.health = value;
     health.maxHealth = value;
     LogInfo(line);

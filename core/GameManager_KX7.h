@@ -2,10 +2,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameStates.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/GameObject.h"
+#include "core/state/GameStates.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/GameObject.h"
 
 namespace pv {
 class Canvas;

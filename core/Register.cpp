@@ -2,12 +2,15 @@
 
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
-#include "core/GameStates.h"
-#include "core/GlobalScripts.h"
-#include "core/SmoothFollow.h"
-#include "core/SmoothFollowUpdateMode.h"
-#include "core/camcontroller.h"
-#include "platform/engine/ClassDB.h"
+#include "core/state/GameStates.h"
+#include "core/state/GlobalScripts.h"
+#include "core/camera/SmoothFollow.h"
+#include "core/camera/SmoothFollowUpdateMode.h"
+#include "core/camera/camcontroller.h"
+#include "core/state/PlayHooks.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
+#include "platform/engine/reflection/ClassDB.h"
 #include "platform/kit/KitHooks.h"
 
 void RegisterCoreClasses(pv::ClassDB& db) {
@@ -18,6 +21,20 @@ void RegisterCoreClasses(pv::ClassDB& db) {
     db.Register<GameDialogs_KX7>("GameDialogs_KX7");
     db.Register<camcontroller>("camcontroller");
     db.Register<SmoothFollow>("SmoothFollow");
+}
+
+void AddCorePlayHooks(PlayHooks& hooks) {
+    hooks.successAfter = [](bool noNext) {
+        GameManager_KX7& manager = *GameManager_KX7::instance;
+        if (noNext) manager.OnSuccessAfter(true);
+        else manager.OnSuccessAfter();
+    };
+    hooks.startPlay = [] { GameManager_KX7::instance->StartPlay(); };
+    hooks.setPlayButtonActive = [](pv::Engine& engine, bool active) {
+        pv::GameObject& ui = pv::Required(engine.FindWithTag("UI"), "the object tagged \"UI\"");
+        pv::Required(ui.Get<GameManager_KX7>(), "the GameManager_KX7 on the object tagged \"UI\"")
+            .PlayButton->SetActive(active);
+    };
 }
 
 void AddCoreKitHooks(pv::KitHooks& hooks) {

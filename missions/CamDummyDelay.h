@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Transform.h"
 
 /// One camera point of a level intro and how long the intro camera stays on it.
 struct CamDummyDelay {

@@ -1,7 +1,7 @@
 #include "missions/CheckPoint.h"
 
 #include "missions/ObjectiveHandler.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/GameObject.h"
 #include "platform/engine/physics/Collision.h"
 
 void CheckPoint::OnCollisionBegin(const pv::Collision& collision) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 /// Where a secure or rescue objective ends: the player's touch ends the current objective once,
 /// then the checkpoint switches itself off.

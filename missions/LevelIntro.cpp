@@ -1,7 +1,7 @@
 #include "missions/LevelIntro.h"
 
-#include "core/GameManager_KX7.h"
-#include "core/SmoothFollow.h"
+#include "core/state/PlayHooks.h"
+#include "core/camera/SmoothFollow.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
 
@@ -51,7 +51,7 @@ void LevelIntro::EndIt() {
     // The intro camera is off now: later point switches would only switch the points back on.
     CancelCall("SwitchDummy");
     ObjectiveHandler::instance->InitObjeiveMech();
-    GameManager_KX7::instance->StartPlay();
+    PlayHooksService::StartPlay(GetEngine());
     GetGameObject().Deactivate();
 }
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "missions/CamDummyDelay.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/render/Camera.h"
 
 class SmoothFollow;

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "core/GlobalScripts.h"
-#include "core/ProgressKeys.h"
+#include "core/state/GlobalScripts.h"
+#include "core/state/ProgressKeys.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/PlayOrder.h"
 #include "platform/engine/Engine.h"
-#include "core/SavedProgress.h"
+#include "core/state/SavedProgress.h"
 
 using namespace pv;
 

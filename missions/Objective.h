@@ -3,7 +3,7 @@
 
 #include "missions/AssociatedObject.h"
 #include "missions/ObjectiveTypes.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/object/Transform.h"
 
 /// One step of a level, authored in the gameplay scene.
 struct Objective {

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/GameManager_KX7.h"
-#include "core/GlobalScripts.h"
-#include "core/Required.h"
+#include "core/state/GlobalScripts.h"
+#include "core/state/PlayHooks.h"
+#include "platform/engine/Required.h"
 #include "missions/PlayOrder.h"
 #include "missions/MissionController.h"
 #include "platform/engine/Engine.h"
@@ -289,9 +289,8 @@ void ObjectiveHandler::StartFade() {
 }
 
 void ObjectiveHandler::ReportSuccess() {
-    GameManager_KX7& manager = *GameManager_KX7::instance;
-    if (currentLevel + 1 < static_cast<int>(AllObjectives.size())) manager.OnSuccessAfter();
-    else manager.OnSuccessAfter(true);
+    const bool lastLevel = currentLevel + 1 >= static_cast<int>(AllObjectives.size());
+    PlayHooksService::SuccessAfter(GetEngine(), lastLevel);
 }
 
 void ObjectiveHandler::RemoveMarkedObjects(Objective& objective) {
@@ -378,12 +377,12 @@ void ObjectiveHandler::SetFadeAlpha(float alpha) {
 }
 
 CharacterMotor& ObjectiveHandler::PlayerMotor() const {
-    return Required(MissionController::instance->Player->Get<CharacterMotor>(), "the player's CharacterMotor");
+    return pv::Required(MissionController::instance->Player->Get<CharacterMotor>(), "the player's CharacterMotor");
 }
 
 void ObjectiveHandler::SetCarry(bool carry) {
     pv::GameObject& player = *MissionController::instance->Player;
-    Required(player.GetInChildren<Animator>(true), "the player's Animator").SetBool("Carry", carry);
+    pv::Required(player.GetInChildren<Animator>(true), "the player's Animator").SetBool("Carry", carry);
 }
 
 int ObjectiveHandler::CurrentWeapon() { return PlayerMotor().currentWeapon; }

@@ -5,8 +5,8 @@
 
 #include "missions/Level.h"
 #include "missions/LevelSetupTable.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -6,7 +6,7 @@
 #include "missions/LevelIntro.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
-#include "platform/engine/ClassDB.h"
+#include "platform/engine/reflection/ClassDB.h"
 #include "platform/kit/KitHooks.h"
 
 void RegisterMissionClasses(pv::ClassDB& db) {

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/SceneLoader.h"
+#include "platform/engine/scene/SceneLoader.h"
 
 namespace pv {
 

@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/AssetLibrary.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassDB.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/DelayedCalls.h"
+#include "platform/engine/files/AssetLibrary.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassDB.h"
+#include "platform/engine/time/Clock.h"
+#include "platform/engine/time/DelayedCalls.h"
 #include "platform/engine/EngineService.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/RoutineRunner.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/time/Random.h"
+#include "platform/engine/time/RoutineRunner.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/detail/CopyMap.h"
 #include "platform/engine/detail/TypeDescs.h"
 

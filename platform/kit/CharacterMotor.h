@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 
 namespace pv {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/ClassInfo.h"
+#include "platform/engine/reflection/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/CharacterHealth.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Component.h"
 #include "platform/engine/Math.h"
 
 namespace pv {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"

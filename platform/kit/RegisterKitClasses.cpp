@@ -1,6 +1,6 @@
 #include "platform/kit/RegisterKitClasses.h"
 
-#include "platform/engine/ClassDB.h"
+#include "platform/engine/reflection/ClassDB.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/EnemyAI.h"

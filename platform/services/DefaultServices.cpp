@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/CurlHttpClient.h"
+#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FileSystem.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/SqlitePrefsStore.h"
-#include "platform/engine/UrlOpener.h"
+#include "platform/engine/files/FileSystem.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/store/SqlitePrefsStore.h"
+#include "platform/engine/net/UrlOpener.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/EmailComposer.h"
 #include "platform/services/ServiceSettings.h"

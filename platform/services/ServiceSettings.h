@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/HttpSettings.h"
+#include "platform/engine/net/HttpSettings.h"
 
 namespace pv {
 

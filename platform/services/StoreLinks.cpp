@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/UrlOpener.h"
+#include "platform/engine/net/UrlOpener.h"
 
 namespace pv {
 

@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/GameObject.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/tween/Ease.h"
 
 namespace pv {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/ui/ClickBinding.h"
 
 namespace pv {

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/GameObject.h"
 
 namespace pv {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 

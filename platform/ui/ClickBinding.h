@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Value.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Component.h"
+#include "platform/engine/object/GameObject.h"
+#include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/Value.h"
 
 namespace pv {
 

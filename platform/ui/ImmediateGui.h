@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Asset.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/EngineService.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 
 namespace pv {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/GameObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace pv {

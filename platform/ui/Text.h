@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/RichText.h"
 

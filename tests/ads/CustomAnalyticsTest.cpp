@@ -5,7 +5,7 @@
 
 #include "ads/CustomAnalytics.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/RecordingPrefsStore.h"
+#include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/services/RecordingAnalyticsService.h"
 
 using namespace pv;

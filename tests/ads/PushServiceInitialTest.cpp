@@ -6,7 +6,7 @@
 #include "ads/PushServiceInitial.h"
 #include "ads/RegisterAnalytics.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/UrlOpener.h"
+#include "platform/engine/net/UrlOpener.h"
 #include "platform/services/EmbeddedPushService.h"
 #include "platform/services/RecordingAnalyticsService.h"
 

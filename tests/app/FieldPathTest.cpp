@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FieldPath.h"
-#include "app/ScenarioError.h"
+#include "app/scenario/FieldPath.h"
+#include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
 
 using namespace pv;

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
-#include "app/ScenarioContext.h"
+#include "app/scenario/ScenarioContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AnalyticsService.h"
 

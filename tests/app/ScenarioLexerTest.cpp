@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ScenarioError.h"
-#include "app/ScenarioLexer.h"
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioLexer.h"
 
 using namespace pv;
 using namespace pv::app;

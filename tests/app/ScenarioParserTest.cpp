@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandRegistry.h"
-#include "app/ScenarioCommands.h"
-#include "app/ScenarioError.h"
-#include "app/ScenarioParser.h"
-#include "app/ScenarioProbe.h"
+#include "app/scenario/CommandRegistry.h"
+#include "app/scenario/ScenarioCommands.h"
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
 
 using namespace pv;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/ScenarioError.h"
-#include "app/ScenarioProbe.h"
-#include "app/Target.h"
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioProbe.h"
+#include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
 
 using namespace pv;

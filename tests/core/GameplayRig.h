@@ -10,13 +10,14 @@
 
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
-#include "core/GlobalScripts.h"
-#include "core/ProgressKeys.h"
+#include "core/state/GlobalScripts.h"
+#include "core/state/ProgressKeys.h"
 #include "core/Register.h"
-#include "core/SavedProgress.h"
+#include "core/state/PlayHooks.h"
+#include "core/state/SavedProgress.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/RecordingPrefsStore.h"
+#include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/RecordingAudioBackend.h"
 #include "platform/engine/audio/Register.h"
@@ -41,6 +42,9 @@ public:
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         pv::KitService::InstallHooks(engine, hooks);
+        PlayHooks playHooks;
+        AddCorePlayHooks(playHooks);
+        PlayHooksService::Install(engine, std::move(playHooks));
         GlobalScripts::CurrLevelIndex = 0;
         engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/core/fixtures");
         std::string error;

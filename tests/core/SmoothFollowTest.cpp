@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SmoothFollow.h"
+#include "core/camera/SmoothFollow.h"
 #include "platform/engine/Engine.h"
 
 using namespace pv;

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneDocument.h"
-#include "platform/engine/SceneJson.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/engine/scene/SceneDocument.h"
+#include "platform/engine/scene/SceneJson.h"
+#include "platform/engine/scene/SceneLoader.h"
 
 using namespace pv;
 using namespace pv::scenetest;

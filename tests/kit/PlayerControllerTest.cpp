@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/KitTestWorld.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/animation/Animator.h"
 
 using namespace pv;

@@ -12,16 +12,17 @@
 #include "combat/EnemyPatrol.h"
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
-#include "core/GlobalScripts.h"
-#include "core/ProgressKeys.h"
+#include "core/state/GlobalScripts.h"
+#include "core/state/ProgressKeys.h"
 #include "core/Register.h"
-#include "core/SavedProgress.h"
+#include "core/state/PlayHooks.h"
+#include "core/state/SavedProgress.h"
 #include "missions/LevelIntro.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/RecordingPrefsStore.h"
+#include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -57,6 +58,9 @@ public:
         AddCoreKitHooks(hooks);
         AddMissionKitHooks(hooks);
         pv::KitService::InstallHooks(engine, hooks);
+        PlayHooks playHooks;
+        AddCorePlayHooks(playHooks);
+        PlayHooksService::Install(engine, std::move(playHooks));
         // The enemies of the fixtures stand far off; they must not see the player through walls
         // of a world without geometry either.
         pv::KitService::Of(engine).lineOfSight = [](pv::Vec3, pv::Vec3, const pv::GameObject&,

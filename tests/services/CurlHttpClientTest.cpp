@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/CurlHttpClient.h"
+#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FileSystem.h"
+#include "platform/engine/files/FileSystem.h"
 #include "services/LocalHttpServer.h"
 #include "services/TempFolder.h"
 

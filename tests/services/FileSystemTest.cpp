@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FileError.h"
-#include "platform/engine/FileSystem.h"
+#include "platform/engine/files/FileError.h"
+#include "platform/engine/files/FileSystem.h"
 #include "services/TempFolder.h"
 
 using namespace pv;

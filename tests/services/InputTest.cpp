@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 
 using namespace pv;
 

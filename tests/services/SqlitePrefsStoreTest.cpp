@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SqlitePrefsStore.h"
+#include "platform/engine/store/SqlitePrefsStore.h"
 #include "services/TempFolder.h"
 
 using namespace pv;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/UrlOpener.h"
+#include "platform/engine/net/UrlOpener.h"
 #include "platform/services/StoreLinks.h"
 #include "services/TempFolder.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimationState.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Asset.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/animation/WrapMode.h"
 
 namespace pv {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/animation/AnimationClip.h"
 
 namespace pv {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/animation/AnimatorParameter.h"
 
 namespace pv {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/Asset.h"
+#include "platform/engine/files/Asset.h"
 
 namespace pv {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/engine/ArenaAllocator.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/object/ArenaAllocator.h"
+#include "platform/engine/object/GameObject.h"
 
 namespace pv::detail {
 

@@ -9,10 +9,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/Asset.h"
-#include "platform/engine/ClassInfo.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/TypeDesc.h"
+#include "platform/engine/files/Asset.h"
+#include "platform/engine/reflection/ClassInfo.h"
+#include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/TypeDesc.h"
 
 namespace pv {
 class ClassDB;

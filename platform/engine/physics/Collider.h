@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Component.h"
 #include "platform/engine/Math.h"
 
 class btCollisionShape;

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 
 namespace pv {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 
 namespace pv {
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/EngineService.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/ContactTracker.h"
 #include "platform/engine/physics/ControllerHit.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
 
 namespace pv {

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ClassBuilder.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/render/Material.h"
 
 namespace pv {

@@ -1,6 +1,6 @@
 #include "platform/engine/render/SkinnedMeshRenderer.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/object/Transform.h"
 
 namespace pv {
 

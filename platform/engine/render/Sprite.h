@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Asset.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/render/Texture.h"
 
 namespace pv {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Asset.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
 
 namespace pv {

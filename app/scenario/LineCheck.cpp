@@ -1,0 +1,46 @@
+#include "app/scenario/LineCheck.h"
+
+#include <fmt/format.h>
+
+#include "app/scenario/ScenarioError.h"
+
+namespace pv::app {
+
+namespace {
+std::string Shown(const ScenarioArg& arg) { return arg.quoted || arg.IsText() ? "\"" + arg.text + "\"" : arg.text; }
+} // namespace
+
+void LineCheck::Int(const ScenarioLine& line, std::size_t i, std::string_view what, int minimum) {
+    const ScenarioArg& arg = line.Arg(i);
+    if (!arg.IsInt() || arg.Number() < minimum)
+        throw ScenarioError::Malformed(
+            fmt::format("{}: {} must be a whole number of at least {}, got {}", line.command, what, minimum, Shown(arg)));
+}
+
+void LineCheck::Number(const ScenarioLine& line, std::size_t i, std::string_view what, double minimum) {
+    const ScenarioArg& arg = line.Arg(i);
+    if (!arg.IsNumber() || arg.Number() < minimum)
+        throw ScenarioError::Malformed(
+            fmt::format("{}: {} must be a number of at least {}, got {}", line.command, what, minimum, Shown(arg)));
+}
+
+void LineCheck::Bool(const ScenarioLine& line, std::size_t i, std::string_view what) {
+    const ScenarioArg& arg = line.Arg(i);
+    if (!arg.IsBool())
+        throw ScenarioError::Malformed(fmt::format("{}: {} must be true or false, got {}", line.command, what, Shown(arg)));
+}
+
+void LineCheck::OneOf(const ScenarioLine& line, std::size_t i, std::string_view what,
+                      std::initializer_list<std::string_view> words) {
+    const ScenarioArg& arg = line.Arg(i);
+    for (std::string_view w : words)
+        if (!arg.quoted && arg.text == w) return;
+    throw ScenarioError::Malformed(
+        fmt::format("{}: {} must be {}, got {}", line.command, what, fmt::join(words, " or "), Shown(arg)));
+}
+
+void LineCheck::OptionalMax(const ScenarioLine& line, std::size_t i) {
+    if (line.Has(i)) Number(line, i, "MAX seconds", 0);
+}
+
+} // namespace pv::app

@@ -1,0 +1,60 @@
+#include "app/scenario/ScenarioContext.h"
+
+#include <cmath>
+
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/Target.h"
+#include "platform/engine/Engine.h"
+
+namespace pv::app {
+
+ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands)
+    : engine_(engine), settings_(settings), commands_(commands) {}
+
+void ScenarioContext::StartScene() {
+    if (started_) return;
+    started_ = true;
+    const std::string scene = settings_.scene.value_or("0");
+    std::string error;
+    if (!engine_.Scenes().LoadNow(scene, error))
+        throw ScenarioError(kExitUnusable, "start scene '" + scene + "': " + error);
+}
+
+void ScenarioContext::RunFrames(long long n) {
+    for (long long i = 0; i < n && !GameHasQuit(); ++i) engine_.RunFrame();
+}
+
+long long ScenarioContext::FramesFor(double seconds) const {
+    // A hair below a whole count of frames is that count: 0.5 s at 60 fps is 30 frames, not 31.
+    return static_cast<long long>(std::ceil(seconds / engine_.Options().frameTime - 1e-6));
+}
+
+bool ScenarioContext::RunUntil(const std::function<bool()>& holds, double maxSeconds) {
+    if (holds()) return true;
+    const long long frames = FramesFor(maxSeconds);
+    for (long long i = 0; i < frames && !GameHasQuit(); ++i) {
+        engine_.RunFrame();
+        if (holds()) return true;
+    }
+    return false;
+}
+
+bool ScenarioContext::GameHasQuit() const { return engine_.HasQuit(); }
+
+GameObject& ScenarioContext::Object(const ScenarioArg& target) const {
+    GameObject* found = Target::Parse(target.text).Find(engine_);
+    if (!found) throw ScenarioError::Failed("an object " + target.text, "none");
+    return *found;
+}
+
+void ScenarioContext::Mark() {
+    marks_["log"] = engine_.GetLog().Count();
+    for (const auto& [channel, counter] : commands_.Checkpoints()) marks_[channel] = counter(engine_);
+}
+
+std::size_t ScenarioContext::MarkOf(std::string_view channel) const {
+    auto it = marks_.find(channel);
+    return it == marks_.end() ? 0 : it->second;
+}
+
+} // namespace pv::app

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/scenario/CommandRegistry.h"
+#include "app/scenario/RunSettings.h"
+#include "app/scenario/ScenarioArg.h"
+
+namespace pv {
+class Engine;
+class GameObject;
+} // namespace pv
+
+namespace pv::app {
+
+/// What the commands of a running script share: the engine, the run's settings, the frame loop
+/// and the checkpoints of `mark`.
+class ScenarioContext {
+public:
+    ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands);
+
+    Engine& GetEngine() { return engine_; }
+    const Engine& GetEngine() const { return engine_; }
+    const RunSettings& Settings() const { return settings_; }
+
+    /// Creates the start scene (--scene, else build index 0) if it is not there yet. Throws a
+    /// ScenarioError (exit 2) when it cannot be loaded.
+    void StartScene();
+    bool SceneStarted() const { return started_; }
+
+    /// Runs n frames; none once the game has quit.
+    void RunFrames(long long n);
+    /// Whole frames that cover the seconds of unscaled time.
+    long long FramesFor(double seconds) const;
+    /// Checks the condition, then runs frames (at most maxSeconds of unscaled time) until it holds.
+    /// False when it never held (or the game quit first).
+    bool RunUntil(const std::function<bool()>& holds, double maxSeconds);
+    bool GameHasQuit() const;
+
+    /// The object a target argument names; a failed ScenarioError when there is none.
+    GameObject& Object(const ScenarioArg& target) const;
+
+    /// Remembers where every checkpoint channel stands; later checks look only after it.
+    void Mark();
+    /// The position of the last mark in a channel ("log", "event", ...); 0 before any mark.
+    std::size_t MarkOf(std::string_view channel) const;
+
+private:
+    Engine& engine_;
+    const RunSettings& settings_;
+    const CommandRegistry& commands_;
+    std::map<std::string, std::size_t, std::less<>> marks_;
+    bool started_ = false;
+};
+
+} // namespace pv::app

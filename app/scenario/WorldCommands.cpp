@@ -1,0 +1,61 @@
+#include "app/scenario/WorldCommands.h"
+
+#include <fmt/format.h>
+
+#include "app/scenario/CommandRegistry.h"
+#include "app/scenario/ScenarioContext.h"
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/Target.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/kit/GunHit.h"
+
+namespace pv::app {
+
+namespace {
+Collider& ColliderOf(GameObject& object) {
+    Collider* collider = object.Get<Collider>();
+    if (!collider || !object.IsActiveInHierarchy())
+        throw ScenarioError::Failed(fmt::format("an active collider on '{}'", object.Name()),
+                                    collider ? "an inactive object" : "none");
+    return *collider;
+}
+
+// The other party of a contact: OTHER when given, else the player (the active object tagged "Player").
+GameObject& OtherParty(ScenarioContext& context, const ScenarioLine& line, bool hasOther) {
+    if (hasOther) return context.Object(line.Arg(1));
+    GameObject* player = Target::Parse("@Player").Find(context.GetEngine());
+    if (!player) throw ScenarioError::Failed("an active object tagged Player", "none");
+    return *player;
+}
+
+void InjectContact(ScenarioContext& context, const ScenarioLine& line, bool hasOther, float seconds) {
+    PhysicsWorld* world = context.GetEngine().Service<PhysicsWorld>();
+    if (!world) throw ScenarioError::Unavailable(line.command);
+    GameObject& target = context.Object(line.Arg(0));
+    GameObject& other = OtherParty(context, line, hasOther);
+    world->InjectContact(ColliderOf(target), ColliderOf(other), seconds);
+}
+
+void RunTouch(ScenarioContext& context, const ScenarioLine& line) { InjectContact(context, line, line.Count() == 2, 0); }
+
+void RunTouchHold(ScenarioContext& context, const ScenarioLine& line) {
+    const float seconds = static_cast<float>(line.Arg(line.Count() - 1).Number());
+    InjectContact(context, line, line.Count() == 3, seconds);
+}
+
+void RunDamage(ScenarioContext& context, const ScenarioLine& line) {
+    GameObject& target = context.Object(line.Arg(0));
+    const auto points = static_cast<float>(line.Arg(1).Number());
+    context.GetEngine().Guard("damage", [&] { GunHit::Deal(target, points); });
+}
+} // namespace
+
+void WorldCommands::Register(CommandRegistry& commands) {
+    commands.SetRun("touch", RunTouch);
+    commands.SetRun("touch-hold", RunTouchHold);
+    commands.SetRun("damage", RunDamage);
+}
+
+} // namespace pv::app

@@ -1,9 +1,0 @@
-#include "core/GlobalScripts.h"
-
-#include "platform/engine/ClassDB.h"
-
-std::int32_t GlobalScripts::CurrLevelIndex = 0;
-
-void GlobalScripts::Bind(pv::ClassBuilder<GlobalScripts>& c) {
-    c.Static("CurrLevelIndex", &GlobalScripts::CurrLevelIndex);
-}

@@ -1,0 +1,70 @@
+#include "platform/engine/object/GameObject.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+
+namespace pv {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { AttachTransform(); }
+
+GameObject::GameObject(Engine& engine, const GameObject& original)
+    : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
+      activeSelf_(original.activeSelf_), nameBucket_(original.nameBucket_), tagBucket_(original.tagBucket_) {
+    AttachTransform();
+}
+
+void GameObject::AttachTransform() {
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = this;
+    transform->class_ = &engine_->Classes().TransformClass();
+    transform->created_ = true;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+// Components go in reverse order, the transform (first) last; nothing here touches the hierarchy.
+GameObject::~GameObject() {
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    engine_->OnRenamed(*this, std::move(name));
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    engine_->OnRetagged(*this, std::move(tag));
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    engine_->SetObjectActive(*this, active);
+}
+
+Component& GameObject::Add(const ClassInfo& cls) {
+    std::unique_ptr<Component> component = engine_->Classes().Create(cls);
+    Component& ref = *component;
+    Attach(std::move(component), cls);
+    return ref;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& cls) {
+    component->owner_ = this;
+    component->class_ = &cls;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    if (!isTemplate_) engine_->OnAttached(ref);
+}
+
+const ClassInfo* GameObject::FindClass(std::type_index type) const { return engine_->Classes().Find(type); }
+
+const ClassInfo& GameObject::RegisterUnnamed(std::type_index type, bool behaviour, unsigned callbacks,
+                                             std::function<std::unique_ptr<Component>()> create) const {
+    return engine_->Classes().RegisterUnnamed(type, behaviour, callbacks, std::move(create));
+}
+
+void GameObject::SendMessage(std::string_view message, const Value& arg) { engine_->SendMessage(*this, message, arg); }
+
+} // namespace pv

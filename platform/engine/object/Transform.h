@@ -1,0 +1,73 @@
+#pragma once
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/object/ArenaAllocator.h"
+#include "platform/engine/object/Component.h"
+#include "platform/engine/Math.h"
+
+namespace pv {
+
+/// Position, rotation and scale of an object relative to its parent, and the parent/child links.
+/// Every object has exactly one, created with it. Children are kept in hierarchy order.
+class Transform final : public Component {
+public:
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    /// World-space position, rotation and Euler angles.
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * kForward; }
+    Vec3 Right() const { return Rotation() * kRight; }
+    Vec3 Up() const { return Rotation() * kUp; }
+
+    /// Local-to-world matrix.
+    glm::mat4 LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+    void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+    /// Rotates by Euler angles in degrees about the object's own axes.
+    void Rotate(Vec3 degrees) { SetLocalRotation(localRotation_ * EulerToQuat(degrees)); }
+    void LookAt(Vec3 worldTarget, Vec3 up = kUp);
+
+    Transform* Parent() const { return parent_; }
+    /// Re-parents this object (null: top level of its scene); keepWorld keeps its world pose.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    /// Makes the object top level, keeping its world pose.
+    void Detach() { SetParent(nullptr, true); }
+    std::span<Transform* const> Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    /// A descendant by slash-separated path of names ("Panel/Button"), or null.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int SiblingIndex() const;
+    Transform& Root();
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    ArenaVector<Transform*> children_;
+};
+
+} // namespace pv

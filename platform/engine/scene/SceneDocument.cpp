@@ -1,0 +1,365 @@
+#include "platform/engine/scene/SceneDocument.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "platform/engine/scene/SceneJson.h"
+
+namespace pv {
+
+/// Reads JSON text into a document's node table: a strict recursive-descent reader (bounded depth)
+/// that links each value to its container as it goes. Strings without escapes stay in the text;
+/// on the first fault it stops and says where.
+class SceneDocumentReader {
+public:
+    explicit SceneDocumentReader(SceneDocument& doc)
+        : doc_(doc), begin_(doc.text_.data()), at_(begin_), end_(begin_ + doc.text_.size()) {}
+
+    bool Read(std::string& error) {
+        if (doc_.text_.size() >= kMaxSize) return Fail(error, "the document is too large");
+        if (end_ - at_ >= 3 && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3; // a byte order mark
+        SkipSpace();
+        if (!ReadValue(0)) return Fail(error, why_);
+        SkipSpace();
+        if (at_ != end_) return Fail(error, fmt::format("unexpected {} after the end of the document", Shown()));
+        return true;
+    }
+
+private:
+    // Offsets are 32-bit: far beyond any scene, but a hostile file must not wrap them.
+    static constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() - 1;
+
+    bool Fail(std::string& error, std::string_view why) const {
+        std::size_t line = 1;
+        const char* lineStart = begin_;
+        for (const char* c = begin_; c < at_; ++c)
+            if (*c == '\n') ++line, lineStart = c + 1;
+        error = fmt::format("at line {}, column {}: {}", line, at_ - lineStart + 1, why);
+        return false;
+    }
+    bool Stop(std::string why) {
+        why_ = std::move(why);
+        return false;
+    }
+    // The character at the reading position, for messages.
+    std::string Shown() const {
+        if (at_ == end_) return "end of text";
+        const auto c = static_cast<unsigned char>(*at_);
+        if (c >= 0x20 && c < 0x7F) return fmt::format("'{}'", static_cast<char>(c));
+        return fmt::format("byte 0x{:02X}", c);
+    }
+    bool Unexpected(std::string_view expected) {
+        if (at_ == end_) return Stop(fmt::format("unexpected end of text; expected {}", expected));
+        return Stop(fmt::format("unexpected {}; expected {}", Shown(), expected));
+    }
+
+    void SkipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+
+    std::uint32_t Add(SceneDocument::Kind kind) {
+        doc_.nodes_.emplace_back().kind = kind;
+        return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
+    }
+
+    bool ReadValue(std::size_t depth) {
+        if (at_ == end_) return Unexpected("a value");
+        switch (*at_) {
+        case '{': return ReadObject(depth);
+        case '[': return ReadArray(depth);
+        case '"': {
+            const std::uint32_t node = Add(SceneDocument::Kind::String);
+            std::uint32_t offset = 0, length = 0;
+            bool escaped = false;
+            if (!ReadString(offset, length, escaped)) return false;
+            SceneDocument::Node& n = doc_.nodes_[node];
+            n.span = {offset, length};
+            n.textEscaped = escaped;
+            return true;
+        }
+        case 't': return ReadLiteral("true", SceneDocument::Kind::Bool, true);
+        case 'f': return ReadLiteral("false", SceneDocument::Kind::Bool, false);
+        case 'n': return ReadLiteral("null", SceneDocument::Kind::Null, false);
+        default:
+            if (*at_ == '-' || (*at_ >= '0' && *at_ <= '9')) return ReadNumber();
+            return Unexpected("a value");
+        }
+    }
+
+    bool ReadLiteral(std::string_view word, SceneDocument::Kind kind, bool value) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            return Unexpected("a value");
+        at_ += word.size();
+        doc_.nodes_[Add(kind)].boolean = value;
+        return true;
+    }
+
+    bool Open(std::size_t depth) {
+        if (depth >= SceneDocument::kMaxDepth)
+            return Stop(fmt::format("values are nested deeper than {} levels", SceneDocument::kMaxDepth));
+        ++at_;
+        SkipSpace();
+        return true;
+    }
+
+    // Links a just-read child to its container; `last` is the previous child (kNone for the first).
+    void Link(std::uint32_t container, std::uint32_t& last, std::uint32_t child) {
+        if (last == SceneDocument::kNone) doc_.nodes_[container].span.first = child;
+        else doc_.nodes_[last].next = child;
+        last = child;
+        ++doc_.nodes_[container].span.count;
+    }
+
+    bool ReadObject(std::size_t depth) {
+        const std::uint32_t node = Add(SceneDocument::Kind::Object);
+        if (!Open(depth)) return false;
+        if (at_ != end_ && *at_ == '}') return ++at_, true;
+        std::uint32_t last = SceneDocument::kNone;
+        for (;;) {
+            if (at_ == end_ || *at_ != '"') return Unexpected("a key in double quotes");
+            std::uint32_t key = 0, keyLength = 0;
+            bool keyEscaped = false;
+            if (!ReadString(key, keyLength, keyEscaped)) return false;
+            SkipSpace();
+            if (at_ == end_ || *at_ != ':') return Unexpected("':' after the key");
+            ++at_;
+            SkipSpace();
+            const auto child = static_cast<std::uint32_t>(doc_.nodes_.size());
+            if (!ReadValue(depth + 1)) return false;
+            SceneDocument::Node& c = doc_.nodes_[child];
+            c.key = key, c.keyLength = keyLength, c.keyEscaped = keyEscaped;
+            Link(node, last, child);
+            SkipSpace();
+            if (at_ != end_ && *at_ == ',') {
+                ++at_;
+                SkipSpace();
+                continue;
+            }
+            if (at_ != end_ && *at_ == '}') return ++at_, true;
+            return Unexpected("',' or '}'");
+        }
+    }
+
+    bool ReadArray(std::size_t depth) {
+        const std::uint32_t node = Add(SceneDocument::Kind::Array);
+        if (!Open(depth)) return false;
+        if (at_ != end_ && *at_ == ']') return ++at_, true;
+        std::uint32_t last = SceneDocument::kNone;
+        for (;;) {
+            const auto child = static_cast<std::uint32_t>(doc_.nodes_.size());
+            if (!ReadValue(depth + 1)) return false;
+            Link(node, last, child);
+            SkipSpace();
+            if (at_ != end_ && *at_ == ',') {
+                ++at_;
+                SkipSpace();
+                continue;
+            }
+            if (at_ != end_ && *at_ == ']') return ++at_, true;
+            return Unexpected("',' or ']'");
+        }
+    }
+
+    // Reads "..." at the reading position. Characters stay in the text unless there are escapes,
+    // in which case the decoded string goes to the document's escaped buffer.
+    bool ReadString(std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+        ++at_; // the opening quote
+        const char* start = at_;
+        for (;;) {
+            if (at_ == end_) return Stop("unexpected end of text in a string");
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') break;
+            if (c == '\\') return ReadEscapedString(start, offset, length, escaped);
+            if (c < 0x20) return Stop(fmt::format("control character 0x{:02X} in a string; write it as an escape", c));
+            if (c < 0x80) ++at_;
+            else if (!SkipUtf8()) return false;
+        }
+        offset = static_cast<std::uint32_t>(start - begin_);
+        length = static_cast<std::uint32_t>(at_ - start);
+        escaped = false;
+        ++at_; // the closing quote
+        return true;
+    }
+
+    bool ReadEscapedString(const char* start, std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+        std::string& out = doc_.escaped_;
+        offset = static_cast<std::uint32_t>(out.size());
+        out.append(start, at_);
+        for (;;) {
+            if (at_ == end_) return Stop("unexpected end of text in a string");
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') break;
+            if (c < 0x20) return Stop(fmt::format("control character 0x{:02X} in a string; write it as an escape", c));
+            if (c >= 0x80) {
+                const char* from = at_;
+                if (!SkipUtf8()) return false;
+                out.append(from, at_);
+                continue;
+            }
+            if (c != '\\') {
+                out.push_back(static_cast<char>(c));
+                ++at_;
+                continue;
+            }
+            if (++at_ == end_) return Stop("unexpected end of text in a string");
+            switch (*at_) {
+            case '"': out.push_back('"'); break;
+            case '\\': out.push_back('\\'); break;
+            case '/': out.push_back('/'); break;
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'u':
+                if (!ReadUnicodeEscape(out)) return false;
+                continue; // already past the escape
+            default: return Stop(fmt::format("invalid escape '\\{}' in a string", Printable(*at_)));
+            }
+            ++at_;
+        }
+        if (out.size() >= kMaxSize) return Stop("the document is too large");
+        length = static_cast<std::uint32_t>(out.size() - offset);
+        escaped = true;
+        ++at_;
+        return true;
+    }
+
+    static std::string Printable(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F ? std::string(1, c) : fmt::format("0x{:02X}", u);
+    }
+
+    // At the 'u' of \uXXXX: appends the code point (a surrogate pair counts as one) as UTF-8.
+    bool ReadUnicodeEscape(std::string& out) {
+        std::uint32_t code = 0;
+        if (!ReadHex4(code)) return false;
+        if (code >= 0xDC00 && code <= 0xDFFF) return Stop("invalid \\u escape: a low surrogate without a high one");
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            std::uint32_t low = 0;
+            if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u')
+                return Stop("invalid \\u escape: a high surrogate without a low one");
+            ++at_;
+            if (!ReadHex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return Stop("invalid \\u escape: a high surrogate without a low one");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+        return true;
+    }
+
+    // At the 'u': reads it and four hex digits.
+    bool ReadHex4(std::uint32_t& code) {
+        ++at_;
+        if (end_ - at_ < 4) return Stop("invalid \\u escape: expected four hex digits");
+        for (int i = 0; i < 4; ++i, ++at_) {
+            const char h = *at_;
+            const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            if (digit < 0) return Stop("invalid \\u escape: expected four hex digits");
+            code = code * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return true;
+    }
+
+    // One UTF-8 sequence of two to four bytes (RFC 3629: no overlong forms, no surrogates).
+    bool SkipUtf8() {
+        const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(at_[i]); };
+        const auto lead = b(0);
+        std::ptrdiff_t size = 0;
+        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) size = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) size = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        else if (lead >= 0xF0 && lead <= 0xF4) size = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        else return Stop("invalid UTF-8 in a string");
+        if (end_ - at_ < size || b(1) < low || b(1) > high) return Stop("invalid UTF-8 in a string");
+        for (std::ptrdiff_t i = 2; i < size; ++i)
+            if (b(i) < 0x80 || b(i) > 0xBF) return Stop("invalid UTF-8 in a string");
+        at_ += size;
+        return true;
+    }
+
+    bool ReadNumber() {
+        const char* start = at_;
+        auto digits = [&] {
+            const char* from = at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            return at_ - from;
+        };
+        if (*at_ == '-') ++at_;
+        if (at_ == end_ || *at_ < '0' || *at_ > '9') return Unexpected("a digit");
+        if (*at_ == '0') ++at_;
+        else digits();
+        bool integral = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            integral = false;
+            if (digits() == 0) return Unexpected("a digit after the decimal point");
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            integral = false;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (digits() == 0) return Unexpected("a digit in the exponent");
+        }
+        SceneDocument::Node& node = doc_.nodes_[Add(SceneDocument::Kind::Integer)];
+        if (integral) {
+            if (std::from_chars(start, at_, node.integer).ec == std::errc{}) return true;
+            if (*start != '-' && std::from_chars(start, at_, node.unsignedInteger).ec == std::errc{}) {
+                node.kind = SceneDocument::Kind::Unsigned;
+                return true;
+            }
+        }
+        // Fractions, exponents and integers too long for 64 bits are read as doubles.
+        node.kind = SceneDocument::Kind::Float;
+        if (std::from_chars(start, at_, node.number).ec == std::errc{}) return true;
+        // Out of range: underflow reads as zero, overflow has no double (rare; strtod tells them apart).
+        const double value = std::strtod(std::string(start, at_).c_str(), nullptr);
+        if (!std::isfinite(value)) {
+            const std::string_view number(start, static_cast<std::size_t>(at_ - start));
+            at_ = start;
+            return Stop(fmt::format("number {} is out of range", number));
+        }
+        node.number = value;
+        return true;
+    }
+
+    SceneDocument& doc_;
+    const char* begin_;
+    const char* at_;
+    const char* end_;
+    std::string why_;
+};
+
+bool SceneDocument::Parse(std::string text, std::string& error) {
+    text_ = std::move(text);
+    escaped_.clear();
+    nodes_.clear();
+    // About one value per 12 bytes of a typical scene file.
+    nodes_.reserve(text_.size() / 12 + 1);
+    SceneDocumentReader reader(*this);
+    if (reader.Read(error)) return true;
+    nodes_.clear();
+    return false;
+}
+
+SceneJson SceneDocument::Root() const { return nodes_.empty() ? SceneJson() : SceneJson(*this, 0); }
+
+} // namespace pv

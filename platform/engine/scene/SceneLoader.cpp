@@ -1,0 +1,374 @@
+#include "platform/engine/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/scene/SceneDocument.h"
+#include "platform/engine/scene/SceneFileError.h"
+
+namespace pv {
+
+namespace {
+constexpr int kLayerCount = 32; // layers index 32-bit culling and collision masks
+
+constexpr std::array<std::string_view, 2> kTopKeys = {"objects", "templates"};
+constexpr std::array<std::string_view, 8> kObjectKeys = {"id",     "name",   "tag",       "layer",
+                                                         "active", "parent", "transform", "components"};
+enum ObjectKey { kId, kName, kTag, kLayer, kActive, kParent, kTransform, kComponents };
+constexpr std::array<std::string_view, 4> kComponentKeys = {"type", "id", "enabled", "fields"};
+enum ComponentKey { kType, kComponentId, kEnabled, kFields };
+constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotation", "scale"};
+
+// Files inside the data folder are named from it ("scenes/X.json"), others as given.
+std::string LabelOf(Engine& engine, const std::string& file) {
+    const std::string& folder = engine.Scenes().DataFolder();
+    if (!folder.empty() && file.size() > folder.size() + 1 && file.starts_with(folder) && file[folder.size()] == '/')
+        return file.substr(folder.size() + 1);
+    return file;
+}
+
+std::string Expect(std::string_view key, std::string_view expected, SceneJson found) {
+    return fmt::format("{}: expected {}, found {}", key, expected, found.Describe());
+}
+
+std::string FieldNames(const ClassInfo& cls) {
+    std::string names;
+    cls.ForEachField([&](const FieldInfo& f) { names += (names.empty() ? "" : ", ") + f.name; });
+    return names.empty() ? "none" : names;
+}
+} // namespace
+
+template <std::size_t N>
+std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array<std::string_view, N>& keys,
+                                              const ObjectEntry* entry, const ComponentEntry* component,
+                                              std::string_view what) const {
+    // One pass over the members, instead of one search per key.
+    std::array<SceneJson, N> values;
+    for (SceneJson member : object) {
+        const std::string_view key = member.Key();
+        std::size_t i = 0;
+        while (i < N && keys[i] != key) ++i;
+        if (i < N) {
+            values[i] = member;
+            continue;
+        }
+        std::string expected;
+        for (std::string_view k : keys) expected += fmt::format("{}\"{}\"", expected.empty() ? "" : ", ", k);
+        Fail(entry, component, fmt::format("unknown key \"{}\" in the {} (expected {})", key, what, expected));
+    }
+    return values;
+}
+
+// Entry points ---------------------------------------------------------------------------------
+
+std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = LabelOf(engine, file) + ": cannot be read (no such file)";
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
+        error = LabelOf(engine, file) + ": cannot be read";
+        return nullptr;
+    }
+    return Load(engine, std::move(text), file, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
+                                              std::string& error) {
+    return Load(engine, std::string(text), fileName, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const std::string& fileName,
+                                         std::string& error) {
+    const std::string label = LabelOf(engine, fileName);
+    try {
+        SceneDocument doc;
+        std::string syntax;
+        if (!doc.Parse(std::move(text), syntax)) {
+            error = fmt::format("{}: bad JSON {}", label, syntax);
+            return nullptr;
+        }
+        SceneLoader loader(engine, label);
+        return loader.Build(doc.Root(), std::filesystem::path(fileName).stem().string());
+    } catch (const SceneFileError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        // A game class that throws while being built or set: still one line, still nothing loaded.
+        error = fmt::format("{}: {}", label, e.what());
+    } catch (...) {
+        error = label + ": unknown error";
+    }
+    return nullptr;
+}
+
+bool SceneLoader::Check(Engine& engine, const std::string& file, std::string& error) {
+    // The scene is built as for a load and dropped before anything of it is created.
+    return Parse(engine, file, error) != nullptr;
+}
+
+// Building ------------------------------------------------------------------------------------
+
+std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName) {
+    if (!root.IsObject()) Fail(nullptr, nullptr, Expect("top level", "an object with \"objects\" and \"templates\"", root));
+    const auto lists = Members(root, kTopKeys, nullptr, nullptr, "top level");
+    std::size_t count = 0;
+    for (SceneJson items : lists) count += items.Size();
+    entries_.reserve(count);
+    ids_.Reserve(count * 2); // objects and some of their components
+
+    ReadList(lists[0], "objects", false);
+    ReadList(lists[1], "templates", true);
+    ResolveParents();
+    CheckForCycles();
+    LinkParents();
+    SetFields();
+
+    // Only now that nothing can fail does the file's content join a scene.
+    auto scene = std::make_unique<Scene>(std::move(sceneName), -1);
+    for (ObjectEntry& entry : entries_) scene->Adopt(std::move(entry.owned));
+    return scene;
+}
+
+void SceneLoader::ReadList(SceneJson list, std::string_view key, bool templates) {
+    if (!list) return;
+    if (!list.IsArray()) Fail(nullptr, nullptr, Expect(key, "an array of objects", list));
+    std::size_t index = 0;
+    for (SceneJson item : list) ReadObject(item, templates, index++);
+}
+
+void SceneLoader::ReadObject(SceneJson item, bool isTemplate, std::size_t index) {
+    ObjectEntry& entry = entries_.emplace_back();
+    entry.json = item;
+    entry.isTemplate = isTemplate;
+    entry.item = index;
+    if (!item.IsObject()) Fail(&entry, nullptr, fmt::format("expected an object, found {}", item.Describe()));
+    const ObjectMembers members = Members(item, kObjectKeys, &entry, nullptr, "object");
+    ReadIdentity(entry, members);
+    if (members[kTransform]) ReadTransform(entry, members[kTransform]);
+    if (members[kComponents]) ReadComponents(entry, members[kComponents]);
+}
+
+void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members) {
+    if (SceneJson id = members[kId]) {
+        if (!id.IsString() || id.String().empty()) Fail(&entry, nullptr, Expect("id", "a non-empty text", id));
+        entry.id = id.String();
+    }
+    std::string name = entry.id.empty() ? "GameObject" : std::string(entry.id);
+    if (SceneJson n = members[kName]) {
+        if (!n.IsString()) Fail(&entry, nullptr, Expect("name", "text", n));
+        name = n.String();
+    }
+    entry.owned = engine_.NewObject(std::move(name), entry.isTemplate);
+    entry.object = entry.owned.get();
+    GameObject& object = *entry.object;
+
+    if (SceneJson tag = members[kTag]) {
+        if (!tag.IsString() || tag.String().empty()) Fail(&entry, nullptr, Expect("tag", "a non-empty text", tag));
+        object.SetTag(std::string(tag.String()));
+    }
+    if (SceneJson layer = members[kLayer]) {
+        std::int64_t value = -1;
+        if (!layer.TryGetInteger(value) || value < 0 || value >= kLayerCount)
+            Fail(&entry, nullptr, Expect("layer", fmt::format("an integer 0..{}", kLayerCount - 1), layer));
+        object.SetLayer(static_cast<int>(value));
+    }
+    if (SceneJson active = members[kActive]) {
+        if (!active.IsBool()) Fail(&entry, nullptr, Expect("active", "true or false", active));
+        object.SetActive(active.Bool());
+    }
+    if (SceneJson parent = members[kParent]; parent && !parent.IsNull()) {
+        if (!parent.IsString() || parent.String().empty())
+            Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
+        entry.parent = parent;
+    }
+    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, entries_.size() - 1, {}}, entry, nullptr);
+}
+
+void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
+    if (!transform.IsObject()) Fail(&entry, nullptr, Expect("transform", "an object", transform));
+    const auto [position, rotation, scale] = Members(transform, kTransformKeys, &entry, nullptr, "transform");
+    ClassDB& classes = engine_.Classes();
+    Transform& t = entry.object->GetTransform();
+    try {
+        if (SceneJson p = position)
+            t.SetLocalPosition(std::get<Vec3>(writer_.Read("transform.position", *classes.TypeOf<Vec3>(), p)));
+        if (SceneJson r = rotation)
+            t.SetLocalRotation(std::get<Quat>(writer_.Read("transform.rotation", *classes.TypeOf<Quat>(), r)));
+        if (SceneJson s = scale)
+            t.SetLocalScale(std::get<Vec3>(writer_.Read("transform.scale", *classes.TypeOf<Vec3>(), s)));
+    } catch (const FieldTypeError& e) {
+        FailField(entry, nullptr, e.what());
+    }
+}
+
+void SceneLoader::ReadComponents(ObjectEntry& entry, SceneJson list) {
+    if (!list.IsArray()) Fail(&entry, nullptr, Expect("components", "an array", list));
+    entry.components.reserve(list.Size());
+    std::size_t index = 0;
+    for (SceneJson item : list) ReadComponent(entry, item, index++);
+}
+
+void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index) {
+    ComponentEntry& component = entry.components.emplace_back();
+    component.json = item;
+    if (!item.IsObject())
+        Fail(&entry, nullptr, fmt::format("components[{}]: expected an object, found {}", index, item.Describe()));
+    const auto members = Members(item, kComponentKeys, &entry, nullptr, "component");
+    const SceneJson type = members[kType];
+    if (!type.IsString() || type.String().empty())
+        Fail(&entry, nullptr, fmt::format("components[{}]: {}", index, Expect("type", "the class name", type)));
+    component.type = type.String();
+    if (SceneJson id = members[kComponentId]) {
+        if (!id.IsString() || id.String().empty()) Fail(&entry, &component, Expect("id", "a non-empty text", id));
+        component.id = id.String();
+    }
+
+    const ClassInfo* cls = engine_.Classes().Find(component.type);
+    if (!cls) Fail(&entry, &component, "unknown component type");
+    if (cls->kind != ClassKind::Component) Fail(&entry, &component, "not a component type");
+    if (cls == engine_.Classes().Find<Transform>())
+        Fail(&entry, &component, "every object has its transform; give it with the object's \"transform\"");
+    if (!cls->create) Fail(&entry, &component, "this class cannot be added by name (it is abstract)");
+    component.component = &entry.object->Add(*cls);
+
+    if (SceneJson enabled = members[kEnabled]) {
+        if (!enabled.IsBool()) Fail(&entry, &component, Expect("enabled", "true or false", enabled));
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.component)) behaviour->SetEnabled(enabled.Bool());
+        else if (!enabled.Bool()) Fail(&entry, &component, "enabled: only behaviours can be disabled");
+    }
+    if (SceneJson fields = members[kFields]; fields && !fields.IsObject())
+        Fail(&entry, &component, Expect("fields", "an object of field values", fields));
+    component.fields = members[kFields];
+    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, 0, {}}, entry, &component);
+}
+
+void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
+                             const ComponentEntry* component) {
+    target.handle = target.component ? target.component->GetHandle() : target.object->GetHandle();
+    const SceneTarget* first = ids_.Add(id, target);
+    if (!first) return;
+    const std::string other = first->component
+                                  ? fmt::format("component {} of '{}'", first->component->Class().name, first->object->Name())
+                                  : fmt::format("object '{}'", first->object->Name());
+    Fail(&entry, component, fmt::format("duplicate id '{}' (already the id of {})", id, other));
+}
+
+// Hierarchy -----------------------------------------------------------------------------------
+
+void SceneLoader::ResolveParents() {
+    for (ObjectEntry& entry : entries_) {
+        if (!entry.parent) continue;
+        const std::string_view id = entry.parent.String();
+        const SceneTarget* target = ids_.Find(id);
+        if (!target) Fail(&entry, nullptr, fmt::format("parent '{}' does not exist", id));
+        if (target->component)
+            Fail(&entry, nullptr, fmt::format("parent '{}' is the id of a component, not of an object", id));
+        const ObjectEntry& parent = entries_[target->entry];
+        if (parent.isTemplate != entry.isTemplate)
+            Fail(&entry, nullptr,
+                 entry.isTemplate ? fmt::format("parent '{}' is a scene object; a template's parent must be a template", id)
+                                  : fmt::format("parent '{}' is a template; a scene object's parent must be a scene object", id));
+        entry.parentEntry = target->entry;
+    }
+}
+
+void SceneLoader::CheckForCycles() const {
+    enum : std::uint8_t { kUnseen, kOnPath, kDone };
+    std::vector<std::uint8_t> state(entries_.size(), kUnseen);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < entries_.size(); ++start) {
+        path.clear();
+        std::size_t at = start;
+        while (at != kNoEntry && state[at] == kUnseen) {
+            state[at] = kOnPath;
+            path.push_back(at);
+            at = entries_[at].parentEntry;
+        }
+        if (at != kNoEntry && state[at] == kOnPath) {
+            std::string chain;
+            auto from = std::find(path.begin(), path.end(), at);
+            for (auto i = from; i != path.end(); ++i) chain += std::string(entries_[*i].id) + " -> ";
+            chain += entries_[at].id;
+            const ObjectEntry& entry = entries_[at];
+            Fail(&entry, nullptr, fmt::format("parent '{}' makes a cycle: {}", entry.parent.String(), chain));
+        }
+        for (std::size_t i : path) state[i] = kDone;
+    }
+}
+
+void SceneLoader::LinkParents() {
+    // In list order, so that children keep the order in which the file lists them.
+    for (ObjectEntry& entry : entries_)
+        if (entry.parentEntry != kNoEntry)
+            entry.object->GetTransform().SetParent(&entries_[entry.parentEntry].object->GetTransform(), false);
+}
+
+// Fields --------------------------------------------------------------------------------------
+
+void SceneLoader::SetFields() {
+    for (const ObjectEntry& entry : entries_)
+        for (const ComponentEntry& component : entry.components) SetComponentFields(entry, component);
+}
+
+void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component) {
+    const SceneJson fields = component.fields;
+    if (!fields) return;
+    const ClassInfo& cls = component.component->Class();
+    void* instance = static_cast<void*>(component.component);
+    for (SceneJson member : fields) {
+        const FieldInfo* field = cls.FindField(member.Key());
+        if (!field)
+            FailField(entry, &component,
+                      fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name, FieldNames(cls)));
+        try {
+            writer_.Write(instance, *field, member);
+        } catch (const FieldTypeError& e) {
+            FailField(entry, &component, e.what());
+        } catch (const std::exception& e) {
+            FailField(entry, &component, fmt::format("field {}: {}", member.Key(), e.what()));
+        }
+    }
+}
+
+// Messages ------------------------------------------------------------------------------------
+
+std::string SceneLoader::Describe(const ObjectEntry& entry) const {
+    const char* kind = entry.isTemplate ? "template" : "object";
+    const SceneJson name = entry.json.Find("name");
+    std::string text = entry.object      ? fmt::format("{} '{}'", kind, entry.object->Name())
+                       : name.IsString() ? fmt::format("{} '{}'", kind, name.String())
+                                         : std::string(kind);
+    // The id is read after the keys are checked; a message about a key still names it.
+    const SceneJson id = entry.json.Find("id");
+    if (!entry.id.empty()) return text + fmt::format(" (id {})", entry.id);
+    if (id.IsString() && !id.String().empty()) return text + fmt::format(" (id {})", id.String());
+    return text + fmt::format(" ({}[{}])", entry.isTemplate ? "templates" : "objects", entry.item);
+}
+
+std::string SceneLoader::Context(const ObjectEntry* entry, const ComponentEntry* component) const {
+    std::string text = label_;
+    if (entry) text += ": " + Describe(*entry);
+    if (component) {
+        text += fmt::format(", component {}", component->type);
+        if (!component->id.empty()) text += fmt::format(" (id {})", component->id);
+    }
+    return text;
+}
+
+void SceneLoader::Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const {
+    throw SceneFileError(fmt::format("{}: {}", Context(entry, component), what));
+}
+
+void SceneLoader::FailField(const ObjectEntry& entry, const ComponentEntry* component, std::string_view what) const {
+    throw SceneFileError(fmt::format("{}, {}", Context(&entry, component), what));
+}
+
+} // namespace pv

@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/SceneFieldWriter.h"
+#include "platform/engine/scene/SceneIdTable.h"
+#include "platform/engine/scene/SceneJson.h"
+
+namespace pv {
+
+class Component;
+class Engine;
+class GameObject;
+
+/// Reads scene files (JSON, see docs/scene-format.md) into scenes whose objects are built, their
+/// fields set and references resolved, but not yet created: the scene manager attaches the scene
+/// and brings it to life. A broken file gives null and one line naming the file, the object, the
+/// component, the field and what was expected; nothing of it is kept.
+class SceneLoader {
+public:
+    static std::unique_ptr<Scene> Parse(Engine& engine, const std::string& file, std::string& error);
+    static std::unique_ptr<Scene> ParseText(Engine& engine, std::string_view text, const std::string& fileName,
+                                            std::string& error);
+    /// Reads and checks a file without keeping anything (`pvgame scene check FILE`).
+    static bool Check(Engine& engine, const std::string& file, std::string& error);
+
+private:
+    struct ComponentEntry {
+        SceneJson json;
+        SceneJson fields;
+        Component* component = nullptr;
+        std::string_view type;
+        std::string_view id;
+    };
+    /// One object or template of the file, built but owned here until the whole file has loaded.
+    struct ObjectEntry {
+        SceneJson json;
+        std::unique_ptr<GameObject> owned;
+        GameObject* object = nullptr;
+        bool isTemplate = false;
+        std::size_t item = 0; ///< position in its list, for messages about objects without an id
+        std::string_view id;
+        SceneJson parent;
+        std::size_t parentEntry = kNoEntry;
+        std::vector<ComponentEntry> components;
+    };
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
+    using ObjectMembers = std::array<SceneJson, 8>;
+
+    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error);
+    SceneLoader(Engine& engine, std::string fileLabel)
+        : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {}
+
+    std::unique_ptr<Scene> Build(SceneJson root, std::string sceneName);
+    void ReadList(SceneJson root, std::string_view key, bool templates);
+    void ReadObject(SceneJson item, bool isTemplate, std::size_t index);
+    void ReadIdentity(ObjectEntry& entry, const ObjectMembers& members);
+    void ReadTransform(ObjectEntry& entry, SceneJson transform);
+    void ReadComponents(ObjectEntry& entry, SceneJson list);
+    void ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index);
+    void RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry, const ComponentEntry* component);
+    void ResolveParents();
+    void CheckForCycles() const;
+    void LinkParents();
+    void SetFields();
+    void SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component);
+
+    template <std::size_t N>
+    std::array<SceneJson, N> Members(SceneJson object, const std::array<std::string_view, N>& keys,
+                                     const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
+    std::string Context(const ObjectEntry* entry, const ComponentEntry* component) const;
+    std::string Describe(const ObjectEntry& entry) const;
+    [[noreturn]] void Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
+    /// Like Fail, for a message that starts with the field ("field maxHealth: expected float, ...").
+    [[noreturn]] void FailField(const ObjectEntry& entry, const ComponentEntry* component, std::string_view what) const;
+
+    Engine& engine_;
+    std::string label_;
+    std::vector<ObjectEntry> entries_;
+    SceneIdTable ids_;
+    SceneFieldWriter writer_;
+};
+
+} // namespace pv

@@ -1,0 +1,59 @@
+#include "platform/engine/store/PrefsCheckpointer.h"
+
+#include <chrono>
+
+#include "platform/engine/store/detail/Sqlite.h"
+
+namespace pv {
+
+PrefsCheckpointer::PrefsCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), worker_([this] { Run(); }) {}
+
+PrefsCheckpointer::~PrefsCheckpointer() {
+    stopping_.store(true);
+    requested_.fetch_add(1);
+    requested_.notify_one();
+    worker_.join();
+}
+
+void PrefsCheckpointer::Request() noexcept {
+    requested_.fetch_add(1, std::memory_order_release);
+    requested_.notify_one();
+}
+
+void PrefsCheckpointer::CatchUp(sqlite3* db) {
+    // Passive: copies what it can without waiting for, or blocking, the game's writer. The log only
+    // starts again from its beginning after a checkpoint that copied all of it, so go on (leaving
+    // the writer some room) until one does, or the store closes.
+    for (int attempt = 0; attempt < 1000 && !stopping_.load(); ++attempt) {
+        int logFrames = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        completed_.fetch_add(1, std::memory_order_relaxed);
+        if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || copied >= logFrames) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void PrefsCheckpointer::Run() {
+    detail::SqliteDb db;
+    std::uint64_t served = 0;
+    for (;;) {
+        requested_.wait(served, std::memory_order_acquire);
+        served = requested_.load(std::memory_order_acquire);
+        if (stopping_.load()) return;
+        if (!db) {
+            sqlite3* raw = nullptr;
+            int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            db.reset(raw);
+            // A connection finds the log only once it has read the file.
+            if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                db.reset();
+                continue; // the store reports its own file problems; try again on the next request
+            }
+        }
+        CatchUp(db.get());
+    }
+}
+
+} // namespace pv

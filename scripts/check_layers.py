@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Fails when a file includes a header of a layer above its own (docs/architecture.md).
+
+Each folder may include its own headers and those of the layers listed for it. The most specific
+folder wins (core/state before core). Prints one line per offending include and exits 1.
+Usage: check_layers.py REPO_ROOT
+"""
+import os
+import re
+import sys
+
+ENGINE = ["platform/engine"]
+PLATFORM = ["platform/engine", "platform/ui", "platform/tween", "platform/kit",
+            "platform/scripting", "platform/services", "platform/crypto"]
+
+# folder -> the folders it may include besides itself. Keep in step with docs/architecture.md.
+ALLOWED = {
+    "platform/engine": [],
+    "platform/crypto": [],
+    "platform/ui": ENGINE,
+    "platform/tween": ["platform/ui"] + ENGINE,
+    "platform/kit": ENGINE,
+    "platform/scripting": ENGINE,
+    "platform/services": ENGINE,
+    "core/state": ENGINE,
+    "core/camera": ["core/state"] + ENGINE,
+    "missions": ["core/camera", "core/state", "platform/kit", "platform/ui"] + ENGINE,
+    "ads": ["core/state", "platform/services", "platform/ui", "platform/tween", "platform/crypto"] + ENGINE,
+    "core": ["missions", "ads", "core/camera", "core/state", "platform/kit", "platform/ui"] + ENGINE,
+    "combat": ["core", "missions", "ads", "core/camera", "core/state", "platform/kit", "platform/ui"] + ENGINE,
+    "graphs": ["platform/scripting"] + ENGINE,
+    "frontend": ["ads", "core/state", "platform/ui", "platform/tween", "platform/services"] + ENGINE,
+    "app/scenario": PLATFORM,
+    "app": None,    # the program wires everything together
+    "tests": None,
+    "bench": None,
+}
+
+# Private headers: only files of the folder that holds the detail/ folder may include them.
+PRIVATE = re.compile(r"^(platform/engine(?:/[a-z]+)?)/detail/")
+
+# Public headers that still include a private one, until their private parts move out of them.
+PUBLIC_HEADERS_WITH_DETAIL = {
+    "platform/engine/Engine.h",
+    "platform/engine/reflection/ClassDB.h",
+    "platform/engine/object/GameObject.h",
+    "platform/engine/files/AssetLibrary.h",
+    "platform/engine/store/SqlitePrefsStore.h",
+    "platform/engine/store/PrefsStore.h",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(path):
+    best = None
+    for folder in ALLOWED:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
+
+
+def check_file(root, rel):
+    layer = layer_of(rel)
+    if layer is None:
+        return []
+    allowed = ALLOWED[layer]
+    problems = []
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            header = m.group(1)
+            private = PRIVATE.match(header)
+            if private and layer != "tests":
+                owner = private.group(1)
+                if not rel.startswith(owner + "/"):
+                    problems.append(f"{rel}:{number}: includes {header}, private to {owner}")
+                elif rel.endswith(".h") and "/detail/" not in rel and rel not in PUBLIC_HEADERS_WITH_DETAIL:
+                    problems.append(f"{rel}:{number}: a public header includes the private {header}")
+                continue
+            if allowed is None:
+                continue
+            target = layer_of(header)
+            if target is None or target == layer or target in allowed:
+                continue
+            problems.append(f"{rel}:{number}: {layer} may not include {header} ({target} is not beneath it)")
+    return problems
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    problems = []
+    for folder in ALLOWED:
+        base = os.path.join(root, folder)
+        if not os.path.isdir(base):
+            continue
+        for dirpath, _, files in os.walk(base):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root)
+                    if layer_of(rel) == folder:
+                        problems.extend(check_file(root, rel))
+    for p in sorted(set(problems)):
+        print(p)
+    if problems:
+        print(f"{len(set(problems))} include(s) against the layers of docs/architecture.md", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
