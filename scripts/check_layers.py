@@ -90,8 +90,31 @@ def check_file(root, rel):
     return problems
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "."
+def self_test():
+    """Builds a small tree with two back-edges and one allowed include; both back-edges must be found."""
+    import tempfile
+    files = {
+        "platform/ui/Button.cpp": '#include "missions/Level.h"\n',
+        "missions/ObjectiveHandler.cpp": '#include "core/GameManager_KX7.h"\n#include "core/state/PlayHooks.h"\n',
+        "core/state/GlobalScripts.h": '#include "platform/engine/detail/CopyMap.h"\n',
+        "core/GameManager_KX7.cpp": '#include "missions/ObjectiveHandler.h"\n',
+    }
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), "w") as f:
+                f.write(text)
+        problems = check_tree(root)
+    expected = ["platform/ui/Button.cpp:1", "missions/ObjectiveHandler.cpp:1", "core/state/GlobalScripts.h:1"]
+    found = [p.split(": ")[0] for p in problems]
+    if sorted(found) != sorted(expected):
+        print("self-test failed: expected", expected, "found", problems)
+        return 1
+    print("self-test: the back-edges were refused")
+    return 0
+
+
+def check_tree(root):
     problems = []
     for folder in ALLOWED:
         base = os.path.join(root, folder)
@@ -103,10 +126,18 @@ def main():
                     rel = os.path.relpath(os.path.join(dirpath, name), root)
                     if layer_of(rel) == folder:
                         problems.extend(check_file(root, rel))
-    for p in sorted(set(problems)):
+    return sorted(set(problems))
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
+    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    problems = check_tree(root)
+    for p in problems:
         print(p)
     if problems:
-        print(f"{len(set(problems))} include(s) against the layers of docs/architecture.md", file=sys.stderr)
+        print(f"{len(problems)} include(s) against the layers of docs/architecture.md", file=sys.stderr)
         return 1
     return 0
 
