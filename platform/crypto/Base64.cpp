@@ -1,0 +1,93 @@
+#include "platform/crypto/Base64.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace pv {
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotInAlphabet = 0xff;
+
+constexpr std::array<std::uint8_t, 256> BuildValues() {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(kNotInAlphabet);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    return values;
+}
+
+constexpr std::array<std::uint8_t, 256> kValues = BuildValues();
+
+std::string Describe(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x21 && byte < 0x7f) return std::string("'") + c + "'";
+    std::array<char, 8> hex{};
+    std::snprintf(hex.data(), hex.size(), "0x%02x", byte);
+    return std::string("byte ") + hex.data();
+}
+
+} // namespace
+
+std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        out += kAlphabet[group >> 18];
+        out += kAlphabet[(group >> 12) & 63];
+        out += kAlphabet[(group >> 6) & 63];
+        out += kAlphabet[group & 63];
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+        out += kAlphabet[group >> 18];
+        out += kAlphabet[(group >> 12) & 63];
+        out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+CipherResult<std::vector<std::uint8_t>> Base64::TryDecode(std::string_view text) {
+    using Result = CipherResult<std::vector<std::uint8_t>>;
+    if (text.size() % 4 != 0)
+        return Result::Fail("not Base64: its length " + std::to_string(text.size()) + " is not a multiple of 4");
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    const std::size_t dataChars = text.size() - padding;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < dataChars; ++i) {
+        const std::uint8_t value = kValues[static_cast<unsigned char>(text[i])];
+        if (value == kNotInAlphabet)
+            return Result::Fail("not Base64: " + Describe(text[i]) + " at offset " + std::to_string(i));
+        group = (group << 6) | value;
+        if (i % 4 == 3) {
+            out.push_back(static_cast<std::uint8_t>(group >> 16));
+            out.push_back(static_cast<std::uint8_t>(group >> 8));
+            out.push_back(static_cast<std::uint8_t>(group));
+            group = 0;
+        }
+    }
+    if (padding > 0) {
+        // The last group holds 1 or 2 bytes in 2 or 3 characters; the bits past them must be zero.
+        const std::uint32_t unusedMask = padding == 2 ? 0x0f : 0x03;
+        if ((group & unusedMask) != 0)
+            return Result::Fail("not Base64: the last character before the padding has stray bits");
+        if (padding == 2) {
+            out.push_back(static_cast<std::uint8_t>(group >> 4));
+        } else {
+            out.push_back(static_cast<std::uint8_t>(group >> 10));
+            out.push_back(static_cast<std::uint8_t>(group >> 2));
+        }
+    }
+    return Result::Ok(std::move(out));
+}
+
+} // namespace pv
