@@ -48,19 +48,12 @@ CipherResult<std::vector<std::uint8_t>> CbcPkcs7::TryDecrypt(const Rijndael256& 
                             " bytes, not a whole number of 32-byte blocks");
 
     std::vector<std::uint8_t> plain(ciphertext.size());
-    const auto in = [&](std::size_t at) { return std::span<const std::uint8_t, kBlock>(ciphertext.data() + at, kBlock); };
-    const auto out = [&](std::size_t at) { return std::span<std::uint8_t, kBlock>(plain.data() + at, kBlock); };
-    const auto previous = [&](std::size_t at) { return at == 0 ? iv : in(at - kBlock); };
-    // Blocks decrypt independently of each other in CBC, so take them two at a time.
-    std::size_t at = 0;
-    for (; at + 2 * kBlock <= ciphertext.size(); at += 2 * kBlock) {
-        cipher.DecryptBlocks(in(at), in(at + kBlock), out(at), out(at + kBlock));
-        XorInto(out(at), previous(at));
-        XorInto(out(at + kBlock), in(at));
-    }
-    if (at < ciphertext.size()) {
-        cipher.DecryptBlock(in(at), out(at));
-        XorInto(out(at), previous(at));
+    // Each block is decrypted on its own and then unchained, so the processor overlaps the blocks.
+    for (std::size_t at = 0; at < ciphertext.size(); at += kBlock) {
+        const std::span<const std::uint8_t, kBlock> block(ciphertext.data() + at, kBlock);
+        const std::span<std::uint8_t, kBlock> out(plain.data() + at, kBlock);
+        cipher.DecryptBlock(block, out);
+        XorInto(out, at == 0 ? iv : std::span<const std::uint8_t, kBlock>(ciphertext.data() + at - kBlock, kBlock));
     }
 
     const std::size_t padding = CheckedPadding(plain);

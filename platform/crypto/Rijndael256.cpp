@@ -30,47 +30,57 @@ void StoreColumn(std::uint32_t w, std::uint8_t* p) {
     p[3] = static_cast<std::uint8_t>(w >> 24);
 }
 
-/// Calls f(j) for j = 0 ... 7, unrolled so that column indices are constants.
-template <class F>
-[[gnu::always_inline]] inline void ForEachColumn(F&& f) {
-    [&]<std::size_t... J>(std::index_sequence<J...>) { (f(std::integral_constant<std::size_t, J>{}), ...); }
-    (std::make_index_sequence<8>{});
+/// The column a new column j takes row r from: j + shift, or j - shift in the inverse cipher.
+template <bool Inverse, std::size_t J, std::size_t Row>
+constexpr std::size_t SourceColumn() {
+    return Inverse ? (J + 8 - kShift[Row]) % 8 : (J + kShift[Row]) % 8;
 }
 
-State LoadWhitened(const std::uint8_t* in, const std::uint32_t* roundKey) {
-    State s;
-    ForEachColumn([&](auto j) { s[j] = LoadColumn(in + 4 * j) ^ roundKey[j]; });
-    return s;
-}
-
-/// One full round; the inverse round takes each row from the column the shift came from.
-template <bool Inverse>
-[[gnu::always_inline]] inline State Round(const State& s, const std::uint32_t* roundKey) {
+/// Column j after one full round (SubBytes, ShiftRows, MixColumns, AddRoundKey, or their inverses).
+template <bool Inverse, std::size_t J>
+[[gnu::always_inline]] inline std::uint32_t RoundColumn(const State& s, const std::uint32_t* roundKey) {
     const auto& t = Inverse ? kTables.decrypt : kTables.encrypt;
-    State next;
-    ForEachColumn([&](auto j) {
-        constexpr std::size_t c1 = Inverse ? (j + 8 - kShift[1]) % 8 : (j + kShift[1]) % 8;
-        constexpr std::size_t c2 = Inverse ? (j + 8 - kShift[2]) % 8 : (j + kShift[2]) % 8;
-        constexpr std::size_t c3 = Inverse ? (j + 8 - kShift[3]) % 8 : (j + kShift[3]) % 8;
-        next[j] = t[0][Byte(s[j], 0)] ^ t[1][Byte(s[c1], 1)] ^ t[2][Byte(s[c2], 2)] ^ t[3][Byte(s[c3], 3)] ^
-                  roundKey[j];
-    });
-    return next;
+    return t[0][Byte(s[J], 0)] ^ t[1][Byte(s[SourceColumn<Inverse, J, 1>()], 1)] ^
+           t[2][Byte(s[SourceColumn<Inverse, J, 2>()], 2)] ^ t[3][Byte(s[SourceColumn<Inverse, J, 3>()], 3)] ^ roundKey[J];
 }
 
-/// The last round: substitution and row shift without column mixing.
-template <bool Inverse>
-[[gnu::always_inline]] inline void FinalRound(const State& s, const std::uint32_t* roundKey, std::uint8_t* out) {
+/// Column j after the last round, which has no column mixing.
+template <bool Inverse, std::size_t J>
+[[gnu::always_inline]] inline std::uint32_t FinalColumn(const State& s, const std::uint32_t* roundKey) {
     const auto& box = Inverse ? kTables.inverseSbox : kTables.sbox;
-    ForEachColumn([&](auto j) {
-        constexpr std::size_t c1 = Inverse ? (j + 8 - kShift[1]) % 8 : (j + kShift[1]) % 8;
-        constexpr std::size_t c2 = Inverse ? (j + 8 - kShift[2]) % 8 : (j + kShift[2]) % 8;
-        constexpr std::size_t c3 = Inverse ? (j + 8 - kShift[3]) % 8 : (j + kShift[3]) % 8;
-        const std::uint32_t w = std::uint32_t{box[Byte(s[j], 0)]} | (std::uint32_t{box[Byte(s[c1], 1)]} << 8) |
-                                (std::uint32_t{box[Byte(s[c2], 2)]} << 16) |
-                                (std::uint32_t{box[Byte(s[c3], 3)]} << 24);
-        StoreColumn(w ^ roundKey[j], out + 4 * j);
-    });
+    return (std::uint32_t{box[Byte(s[J], 0)]} | (std::uint32_t{box[Byte(s[SourceColumn<Inverse, J, 1>()], 1)]} << 8) |
+            (std::uint32_t{box[Byte(s[SourceColumn<Inverse, J, 2>()], 2)]} << 16) |
+            (std::uint32_t{box[Byte(s[SourceColumn<Inverse, J, 3>()], 3)]} << 24)) ^
+           roundKey[J];
+}
+
+// The eight columns written out, so that every column index is a constant and the state stays in registers.
+template <bool Inverse, std::size_t... J>
+[[gnu::always_inline]] inline State Round(const State& s, const std::uint32_t* roundKey, std::index_sequence<J...>) {
+    return State{RoundColumn<Inverse, J>(s, roundKey)...};
+}
+
+template <bool Inverse, std::size_t... J>
+[[gnu::always_inline]] inline void FinalRound(const State& s, const std::uint32_t* roundKey, std::uint8_t* out,
+                                              std::index_sequence<J...>) {
+    const State last{FinalColumn<Inverse, J>(s, roundKey)...};
+    (StoreColumn(last[J], out + 4 * J), ...);
+}
+
+template <std::size_t... J>
+[[gnu::always_inline]] inline State LoadWhitened(const std::uint8_t* in, const std::uint32_t* roundKey,
+                                                 std::index_sequence<J...>) {
+    return State{(LoadColumn(in + 4 * J) ^ roundKey[J])...};
+}
+
+constexpr auto kColumnIndices = std::make_index_sequence<8>{};
+
+/// Whitening, 13 full rounds and the last one: the cipher, or with Inverse the equivalent inverse cipher.
+template <bool Inverse>
+[[gnu::always_inline]] inline void Transform(const std::uint32_t* key, const std::uint8_t* in, std::uint8_t* out) {
+    State s = LoadWhitened(in, key, kColumnIndices);
+    for (int round = 1; round < Rijndael256::kRounds; ++round) s = Round<Inverse>(s, key + 8 * round, kColumnIndices);
+    FinalRound<Inverse>(s, key + 8 * Rijndael256::kRounds, out, kColumnIndices);
 }
 
 std::uint32_t SubWord(std::uint32_t w) {
@@ -119,29 +129,11 @@ void Rijndael256::DeriveDecryptionKey() {
 }
 
 void Rijndael256::EncryptBlock(BlockIn in, BlockOut out) const {
-    const std::uint32_t* key = encryptKey_.data();
-    State s = LoadWhitened(in.data(), key);
-    for (int round = 1; round < kRounds; ++round) s = Round<false>(s, key + kColumns * round);
-    FinalRound<false>(s, key + kColumns * kRounds, out.data());
+    Transform<false>(encryptKey_.data(), in.data(), out.data());
 }
 
 void Rijndael256::DecryptBlock(BlockIn in, BlockOut out) const {
-    const std::uint32_t* key = decryptKey_.data();
-    State s = LoadWhitened(in.data(), key);
-    for (int round = 1; round < kRounds; ++round) s = Round<true>(s, key + kColumns * round);
-    FinalRound<true>(s, key + kColumns * kRounds, out.data());
-}
-
-void Rijndael256::DecryptBlocks(BlockIn in0, BlockIn in1, BlockOut out0, BlockOut out1) const {
-    const std::uint32_t* key = decryptKey_.data();
-    State a = LoadWhitened(in0.data(), key);
-    State b = LoadWhitened(in1.data(), key);
-    for (int round = 1; round < kRounds; ++round) {
-        a = Round<true>(a, key + kColumns * round);
-        b = Round<true>(b, key + kColumns * round);
-    }
-    FinalRound<true>(a, key + kColumns * kRounds, out0.data());
-    FinalRound<true>(b, key + kColumns * kRounds, out1.data());
+    Transform<true>(decryptKey_.data(), in.data(), out.data());
 }
 
 } // namespace pv

@@ -25,9 +25,6 @@ public:
     /// One block; `in` and `out` may be the same bytes.
     void EncryptBlock(BlockIn in, BlockOut out) const;
     void DecryptBlock(BlockIn in, BlockOut out) const;
-    /// Two independent blocks at once (about twice the work per cycle where blocks do not chain, as
-    /// in CBC decryption); each `in` may be its own `out`.
-    void DecryptBlocks(BlockIn in0, BlockIn in1, BlockOut out0, BlockOut out1) const;
 
 private:
     static constexpr std::size_t kColumns = kBlockSize / 4;

@@ -26,17 +26,3 @@ TEST(Rijndael256, EncryptsABlockAsLibmcryptDoesAndDecryptsItBack) {
         ASSERT_EQ(decrypted, plain) << "trial " << trial;
     }
 }
-
-TEST(Rijndael256, TwoBlocksAtOnceDecryptAsOneAtATimeAndInPlace) {
-    CryptoTestBytes random(18);
-    const Rijndael256 cipher(random.Block());
-    auto first = random.Block();
-    auto second = random.Block();
-    std::array<std::uint8_t, 32> firstAlone{}, secondAlone{};
-    cipher.DecryptBlock(first, firstAlone);
-    cipher.DecryptBlock(second, secondAlone);
-
-    cipher.DecryptBlocks(first, second, first, second);
-    EXPECT_EQ(first, firstAlone);
-    EXPECT_EQ(second, secondAlone);
-}
