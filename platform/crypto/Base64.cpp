@@ -28,6 +28,10 @@ std::string Describe(char c) {
     return std::string("byte ") + hex.data();
 }
 
+std::string Foreign(std::string_view text, std::size_t at) {
+    return "not Base64: " + Describe(text[at]) + " at offset " + std::to_string(at);
+}
+
 } // namespace
 
 std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
@@ -54,8 +58,13 @@ std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
 
 CipherResult<std::vector<std::uint8_t>> Base64::TryDecode(std::string_view text) {
     using Result = CipherResult<std::vector<std::uint8_t>>;
-    if (text.size() % 4 != 0)
+    if (text.size() % 4 != 0) {
+        // A foreign character says more about what the text is than its length does.
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (kValues[static_cast<unsigned char>(text[i])] == kNotInAlphabet && text[i] != '=')
+                return Result::Fail(Foreign(text, i));
         return Result::Fail("not Base64: its length " + std::to_string(text.size()) + " is not a multiple of 4");
+    }
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     const std::size_t dataChars = text.size() - padding;
@@ -65,8 +74,7 @@ CipherResult<std::vector<std::uint8_t>> Base64::TryDecode(std::string_view text)
     std::uint32_t group = 0;
     for (std::size_t i = 0; i < dataChars; ++i) {
         const std::uint8_t value = kValues[static_cast<unsigned char>(text[i])];
-        if (value == kNotInAlphabet)
-            return Result::Fail("not Base64: " + Describe(text[i]) + " at offset " + std::to_string(i));
+        if (value == kNotInAlphabet) return Result::Fail(Foreign(text, i));
         group = (group << 6) | value;
         if (i % 4 == 3) {
             out.push_back(static_cast<std::uint8_t>(group >> 16));

@@ -130,10 +130,10 @@ TEST(StringCipher, ReportsDamagedEnvelopesWithAClearMessage) {
     const std::string padding = "cannot decipher: the padding does not check out (wrong pass phrase or damaged envelope)";
     const Case cases[] = {
         {"empty", "", "cannot decipher: the envelope is 0 bytes, too short for a 32-byte salt, a 32-byte IV and one 32-byte block"},
-        {"plain text", "<?xml version=\"1.0\"?>", "cannot decipher: not Base64: its length 21 is not a multiple of 4"},
-        {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40), "cannot decipher: not Base64: its length " +
-                                                                               std::to_string(good.size() + 1) +
-                                                                               " is not a multiple of 4"},
+        {"plain text", "<?xml version=\"1.0\"?>", "cannot decipher: not Base64: '<' at offset 0"},
+        {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40), "cannot decipher: not Base64: byte 0x0a at offset 40"},
+        {"a character lost", good.substr(1), "cannot decipher: not Base64: its length " + std::to_string(good.size() - 1) +
+                                                  " is not a multiple of 4"},
         {"URL-safe alphabet", std::string("-_") + good.substr(2), "cannot decipher: not Base64: '-' at offset 0"},
         {"salt and IV only", reencoded({bytes.begin(), bytes.begin() + 64}),
          "cannot decipher: the envelope is 64 bytes, too short for a 32-byte salt, a 32-byte IV and one 32-byte block"},

@@ -46,8 +46,9 @@ TEST(Base64, RejectsAnythingEncodeWouldNotWrite) {
     const Case cases[] = {
         {"Zm9", "not Base64: its length 3 is not a multiple of 4"},
         {"Zm9vY", "not Base64: its length 5 is not a multiple of 4"},
-        {"Zm9v\nYmFy", "not Base64: its length 9 is not a multiple of 4"},
-        {"Zm 9v", "not Base64: its length 5 is not a multiple of 4"},
+        {"Zm9v\nYmFy", "not Base64: byte 0x0a at offset 4"},
+        {"Zm 9v", "not Base64: byte 0x20 at offset 2"},
+        {"Zm9v=", "not Base64: its length 5 is not a multiple of 4"},
         {"Zm9v Ymy", "not Base64: byte 0x20 at offset 4"},
         {"Zm9-YmFy", "not Base64: '-' at offset 3"},
         {"Zm9_YmFy", "not Base64: '_' at offset 3"},
