@@ -67,32 +67,38 @@ CipherResult<std::vector<std::uint8_t>> Base64::TryDecode(std::string_view text)
     }
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    const std::size_t dataChars = text.size() - padding;
+    const auto value = [&](std::size_t at) -> std::uint32_t { return kValues[static_cast<unsigned char>(text[at])]; };
 
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
-    std::uint32_t group = 0;
-    for (std::size_t i = 0; i < dataChars; ++i) {
-        const std::uint8_t value = kValues[static_cast<unsigned char>(text[i])];
-        if (value == kNotInAlphabet) return Result::Fail(Foreign(text, i));
-        group = (group << 6) | value;
-        if (i % 4 == 3) {
-            out.push_back(static_cast<std::uint8_t>(group >> 16));
-            out.push_back(static_cast<std::uint8_t>(group >> 8));
-            out.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
+    std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
+    std::uint8_t* to = out.data();
+    const std::size_t wholeGroupsEnd = padding > 0 ? text.size() - 4 : text.size();
+    for (std::size_t at = 0; at < wholeGroupsEnd; at += 4) {
+        const std::uint32_t a = value(at), b = value(at + 1), c = value(at + 2), d = value(at + 3);
+        if (((a | b | c | d) & ~0x3fu) != 0) { // some character is not in the alphabet
+            for (std::size_t i = at;; ++i)
+                if (value(i) == kNotInAlphabet) return Result::Fail(Foreign(text, i));
         }
+        const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+        to[0] = static_cast<std::uint8_t>(group >> 16);
+        to[1] = static_cast<std::uint8_t>(group >> 8);
+        to[2] = static_cast<std::uint8_t>(group);
+        to += 3;
     }
     if (padding > 0) {
         // The last group holds 1 or 2 bytes in 2 or 3 characters; the bits past them must be zero.
+        std::uint32_t group = 0;
+        for (std::size_t i = text.size() - 4; i < text.size() - padding; ++i) {
+            if (value(i) == kNotInAlphabet) return Result::Fail(Foreign(text, i));
+            group = (group << 6) | value(i);
+        }
         const std::uint32_t unusedMask = padding == 2 ? 0x0f : 0x03;
         if ((group & unusedMask) != 0)
             return Result::Fail("not Base64: the last character before the padding has stray bits");
         if (padding == 2) {
-            out.push_back(static_cast<std::uint8_t>(group >> 4));
+            to[0] = static_cast<std::uint8_t>(group >> 4);
         } else {
-            out.push_back(static_cast<std::uint8_t>(group >> 10));
-            out.push_back(static_cast<std::uint8_t>(group >> 2));
+            to[0] = static_cast<std::uint8_t>(group >> 10);
+            to[1] = static_cast<std::uint8_t>(group >> 2);
         }
     }
     return Result::Ok(std::move(out));

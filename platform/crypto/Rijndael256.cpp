@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "platform/crypto/RijndaelTables.h"
+#include "platform/crypto/detail/RijndaelTables.h"
 
 namespace pv {
 
 namespace {
+
+using detail::RijndaelTables;
 
 constexpr RijndaelTables kTables = RijndaelTables::Build();
 static_assert(kTables.sbox[0x00] == 0x63 && kTables.sbox[0x53] == 0xed && kTables.inverseSbox[0x63] == 0x00);

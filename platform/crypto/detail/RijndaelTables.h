@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pv {
+namespace pv::detail {
 
 /// Lookup tables of Rijndael, computed at compile time from the field arithmetic so that no table is
 /// typed in by hand. Words hold one state column with row 0 in the lowest byte; `encrypt[r][x]` is
@@ -69,4 +69,4 @@ private:
     }
 };
 
-} // namespace pv
+} // namespace pv::detail
