@@ -41,6 +41,16 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     check->add_option("FILE", inv.file, "scene file")->required();
     CLI::App* events = app.add_subcommand("events", "the analytics events stored in the user folder");
     events->fallthrough(); // pvgame events --user-dir DIR
+    // The pass phrase never comes from the command line, where other users and shell histories see it.
+    CLI::App* cipher = app.add_subcommand("cipher", "the string cipher of the asset files and server documents: "
+                                                    "standard input to standard output")
+                           ->require_subcommand(1);
+    std::string passFile;
+    cipher->add_option("--pass-file", passFile, "file whose first line is the pass phrase (default: $PVGAME_CIPHER_PASS)");
+    CLI::App* encrypt = cipher->add_subcommand("encrypt", "UTF-8 text to an envelope");
+    CLI::App* decrypt = cipher->add_subcommand("decrypt", "an envelope to its text");
+    encrypt->fallthrough();
+    decrypt->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -53,7 +63,10 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     if (!device.empty()) s.device = device;
     if (!logOut.empty()) s.logOut = logOut;
     if (!eventsOut.empty()) s.eventsOut = eventsOut;
+    if (!passFile.empty()) inv.passFile = passFile;
     if (check->parsed()) inv.mode = AppMode::SceneCheck;
+    else if (encrypt->parsed()) inv.mode = AppMode::CipherEncrypt;
+    else if (decrypt->parsed()) inv.mode = AppMode::CipherDecrypt;
     else if (events->parsed()) inv.mode = AppMode::Events;
     else if (!script.empty()) {
         inv.mode = AppMode::Script;

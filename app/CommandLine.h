@@ -12,6 +12,7 @@ namespace pv::app {
 ///   pvgame --headless --script FILE [options]
 ///   pvgame scene check FILE
 ///   pvgame events
+///   pvgame cipher encrypt|decrypt [--pass-file FILE]
 /// Options: --data DIR, --user-dir DIR, --scene NAME|INDEX, --seed N, --fps N,
 /// --platform android|desktop, --device FILE, --log-out FILE, --events-out FILE, --trace, --open-urls.
 class CommandLine {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/scenario/RunSettings.h"
@@ -11,6 +12,8 @@ enum class AppMode {
     Script,     ///< --headless --script FILE
     SceneCheck, ///< scene check FILE
     Events,     ///< events: the analytics table
+    CipherEncrypt, ///< cipher encrypt: text on standard input to an envelope on standard output
+    CipherDecrypt, ///< cipher decrypt: the other way round
 };
 
 /// The command line, read: the mode, its file and the run's settings.
@@ -18,6 +21,7 @@ struct Invocation {
     AppMode mode = AppMode::Demo;
     std::string file;
     bool headless = false;
+    std::optional<std::string> passFile; ///< cipher: the pass phrase's file; absent: PVGAME_CIPHER_PASS
     RunSettings settings;
 };
 

@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
+#include <iostream>
 #include <ostream>
 
+#include "app/CipherCommand.h"
 #include "app/CommandLine.h"
 #include "app/EventsTable.h"
 #include "app/GameSetup.h"
@@ -26,6 +28,12 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
     }
     case AppMode::SceneCheck: return CheckScene(invocation, out);
     case AppMode::Events: return EventsTable::Print(invocation.settings.userDir, out, err);
+    case AppMode::CipherEncrypt:
+    case AppMode::CipherDecrypt: {
+        const CipherDirection direction =
+            invocation.mode == AppMode::CipherEncrypt ? CipherDirection::Encrypt : CipherDirection::Decrypt;
+        return CipherCommand::Run(direction, invocation.passFile, CipherCommand::PassVariable(), std::cin, out, err);
+    }
     case AppMode::Demo:
         // The desktop player takes over here where a display exists; until it is built, every
         // run without a script is the headless demo.

@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
   libbullet-dev libstb-dev libcpp-httplib-dev
+  # libmcrypt's rijndael-256: the reference the string cipher is tested and measured against (tests, benchmarks)
+  libmcrypt-dev
 )
 missing=()
 for p in "${packages[@]}"; do
