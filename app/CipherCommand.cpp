@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "ads/StringCipher.h"
-#include "app/ScenarioError.h"
+#include "app/scenario/ScenarioError.h"
 
 namespace pv::app {
 
