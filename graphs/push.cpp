@@ -1,6 +1,7 @@
 #include "graphs/push.h"
 
 #include "platform/scripting/ControllerCollisionEvents.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
