@@ -5,6 +5,8 @@
 #include "app/scenario/RunSettings.h"
 #include "app/scenario/ScenarioProbe.h"
 #include "combat/RegisterCombatClasses.h"
+#include "graphs/Register.h"
+#include "platform/scripting/Register.h"
 #include "core/Register.h"
 #include "core/state/PlayHooks.h"
 #include "missions/RegisterMissionClasses.h"
@@ -30,6 +32,8 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterPhysicsClasses(classes);
     RegisterKitClasses(classes);
     RegisterCombatClasses(classes);
+    RegisterScriptingClasses(classes);
+    RegisterGraphsClasses(classes);
     RegisterMediaClasses(classes);
     RegisterCoreClasses(classes);
     RegisterMissionClasses(classes);

@@ -133,7 +133,26 @@ void Animation::Bind(ClassBuilder<Animation>& c) {
         .Field("wrapMode", &Animation::wrapMode)
         .Method("Play", static_cast<bool (Animation::*)()>(&Animation::Play))
         .Method("Play", &Animation::PlayByName)
-        .Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
+        .Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop))
+        .Property<std::string>("playing", &Animation::PlayingClip, &Animation::PlayByName)
+        .Property<float>("playingSpeed", &Animation::PlayingSpeed, &Animation::SetPlayingSpeed);
+}
+
+std::string Animation::PlayingClip() const {
+    for (const AnimationState& s : States())
+        if (s.IsPlaying()) return s.name;
+    return {};
+}
+
+float Animation::PlayingSpeed() const {
+    for (const AnimationState& s : States())
+        if (s.IsPlaying()) return s.speed;
+    return 0;
+}
+
+void Animation::SetPlayingSpeed(float speed) {
+    for (AnimationState& s : States())
+        if (s.IsPlaying()) s.speed = speed;
 }
 
 } // namespace pv

@@ -40,6 +40,11 @@ public:
     AnimationState* operator[](const std::string& name) { return State(name); }
     /// Names of the clips, in order.
     std::vector<std::string> ClipNames() const;
+    /// The name of the clip that plays (the first one, if several do); empty when none.
+    std::string PlayingClip() const;
+    /// The speed of the playing clip (negative: backwards); 0 when none plays.
+    float PlayingSpeed() const;
+    void SetPlayingSpeed(float speed);
     int ClipCount() const;
     /// Adds a clip under a name (replacing a clip of the same name).
     void AddClip(Ref<AnimationClip> newClip, std::string name);

@@ -27,7 +27,13 @@ std::string Demangle(const char* mangled) {
 
 ClassDB::ClassDB() {
     NewClass("Component", typeid(Component), ClassKind::Component, nullptr);
-    transformClass_ = &NewClass("Transform", typeid(Transform), ClassKind::Component, Find<Component>());
+    ClassInfo& transform = NewClass("Transform", typeid(Transform), ClassKind::Component, Find<Component>());
+    transformClass_ = &transform;
+    // For reading and moving objects by name (the scenario language); scene files give the
+    // transform under the object's own "transform" key.
+    ClassBuilder<Transform>(*this, transform)
+        .Property<Vec3>("position", &Transform::Position, &Transform::SetPosition)
+        .Property<Vec3>("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition);
     ClassInfo& behaviour = NewClass("Behaviour", typeid(Behaviour), ClassKind::Component, Find<Component>());
     ClassBuilder<Behaviour>(*this, behaviour)
         .Property<bool>("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled);
