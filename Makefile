@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps configure build sanitize bench clean
+.PHONY: play test deps configure build sanitize bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,8 +24,15 @@ test: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DPVGAME_SANITIZE=ON -DPVGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# Each fuzz target for FUZZ_SECONDS (libFuzzer, clang), starting from its corpus in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVGAME_FUZZ=ON -DPVGAME_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_scene fuzz_scenario fuzz_cipher fuzz_image
+	@scripts/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 bench: build
 	@$(BUILD)/bench/pvgame_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
