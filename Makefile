@@ -31,8 +31,9 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_scene fuzz_scenario fuzz_cipher fuzz_image
 	@scripts/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# The whole benchmark suite and its peers; writes the figures' table of bench/README.md.
 bench: build
-	@$(BUILD)/bench/pvgame_bench
+	@scripts/bench_report.py $(BUILD)/bench/pvgame_bench
 
 clean:
 	rm -rf build build-asan build-fuzz
