@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scenario/ScenarioProbe.h"
+#include "app/scenario/ScenarioProbe.h"
 #include "combat/DamageManager.h"
 #include "combat/RegisterCombatClasses.h"
 #include "combat/RocketColisionChecker.h"
@@ -56,6 +58,7 @@ public:
         RegisterCombatClasses(db);
         RegisterCoreClasses(db);
         RegisterMissionClasses(db);
+        pv::app::ScenarioProbe::Register(db); // the fixture's watcher for scenario scripts
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         AddMissionKitHooks(hooks);
