@@ -211,3 +211,18 @@ TEST(bulletsManager, FillsItsCountersInLevelOneOnly) {
         EXPECT_EQ(bulletsManager::Count3, expected);
     }
 }
+
+TEST(RocketColisionChecker, WithoutTheHandlersTheDeathStepStopsWithOneNamedErrorLine) {
+    CombatWorld world;
+    world.StartLevel(0);
+    world.Object("Road Block").SetTag("Untagged");
+    world.Object("Kit Explosion Handler").SetTag("Untagged");
+    const std::size_t mark = world.LogMark();
+    world.engine.Guard("test", [&] { pv::GunHit::Deal(world.Object("Barrel 2"), 50); });
+    world.engine.Guard("test", [&] { pv::GunHit::Deal(world.Object("Tank Body"), 500); });
+    const auto errors = world.Errors(mark);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("the object tagged \"control\" is missing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("the object tagged \"controls\" is missing"), std::string::npos) << errors[1];
+    EXPECT_TRUE(world.Object("Tank").IsActiveSelf());
+}
