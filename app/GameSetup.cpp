@@ -74,6 +74,7 @@ void GameSetup::InstallKitHooks(Engine& engine) {
     KitHooks hooks;
     AddCoreKitHooks(hooks);
     AddMissionKitHooks(hooks);
+    AddCombatKitHooks(hooks);
     KitService::InstallHooks(engine, std::move(hooks));
 }
 

@@ -207,6 +207,9 @@ void GameManager_KX7::RestartOnFail() {
 }
 
 void GameManager_KX7::RestartInPlace() {
+    // A death that opened the failed dialog at once (the damage model) may still have the kit's
+    // OnFail pending; it belongs to the life that ends here.
+    CancelCall("OnFail");
     GameDialogs_KX7& dialogs = Dialogs();
     dialogs.Btn_Restart();
     DisableMobileControls();
