@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/EnemyPatrol.h"
-#include "kit/KitTestWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 

@@ -1,4 +1,4 @@
-#include "physics/PhysicsFixture.h"
+#include "tests/platform/engine/physics/PhysicsFixture.h"
 
 using namespace pv;
 using namespace pv::physicstest;

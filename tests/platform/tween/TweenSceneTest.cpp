@@ -20,7 +20,7 @@ TEST(TweenScene, SceneChangeEndsTheScenesTweensAndSurvivorsKeepTheirs) {
     engine.Classes().Register<MenuProbe>("MenuProbe");
     InstallTweenServices(engine);
     auto& tweens = *engine.Service<TweenManager>();
-    const std::string file = std::string(PVGAME_TEST_DIR) + "/ui/fixtures/UiMenu.json";
+    const std::string file = std::string(PVGAME_TEST_DIR) + "/platform/ui/fixtures/UiMenu.json";
     std::string error;
     ASSERT_TRUE(engine.Scenes().LoadFileNow(file, error)) << error;
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/files/FileError.h"
 #include "platform/engine/files/FileSystem.h"
-#include "services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using pv::test::TempFolder;

@@ -1,7 +1,7 @@
 // The kit on the real physics world: sight and shots are ray casts, soldiers stand on capsules.
 #include <gtest/gtest.h>
 
-#include "kit/KitTestWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/PhysicsWorld.h"

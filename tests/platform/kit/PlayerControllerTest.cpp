@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/KitTestWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/animation/Animator.h"
 

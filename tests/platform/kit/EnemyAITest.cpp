@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/KitTestWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 

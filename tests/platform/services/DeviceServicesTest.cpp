@@ -16,7 +16,7 @@
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/EmailComposer.h"
 #include "platform/services/ServiceSettings.h"
-#include "services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using pv::test::TempFolder;

@@ -11,7 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/services/StoreLinks.h"
-#include "services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using pv::test::TempFolder;

@@ -29,7 +29,7 @@ class SceneLoadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSceneTestClasses(engine);
-        engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/engine/fixtures");
+        engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/platform/engine/scene/fixtures");
         std::string error;
         ASSERT_TRUE(engine.Scenes().LoadBuildList(error)) << error;
         ASSERT_TRUE(engine.Scenes().LoadNow("First", error)) << error;

@@ -31,7 +31,7 @@ protected:
         RegisterUiClasses(engine.Classes());
         engine.Classes().Register<MenuProbe>("MenuProbe");
         std::string error;
-        ASSERT_TRUE(engine.Scenes().LoadFileNow(std::string(PVGAME_TEST_DIR) + "/ui/fixtures/UiMenu.json", error))
+        ASSERT_TRUE(engine.Scenes().LoadFileNow(std::string(PVGAME_TEST_DIR) + "/platform/ui/fixtures/UiMenu.json", error))
             << error;
     }
     template <class T>

@@ -15,8 +15,8 @@
 #include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
-#include "services/LocalHttpServer.h"
-#include "services/TempFolder.h"
+#include "tests/platform/engine/net/LocalHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using pv::test::LocalHttpServer;

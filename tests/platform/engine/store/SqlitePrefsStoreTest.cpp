@@ -14,7 +14,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/SqlitePrefsStore.h"
-#include "services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using pv::test::TempFolder;

@@ -20,7 +20,7 @@ using namespace pv::scenetest;
 
 namespace {
 
-const std::string kFixtures = std::string(PVGAME_TEST_DIR) + "/engine/fixtures";
+const std::string kFixtures = std::string(PVGAME_TEST_DIR) + "/platform/engine/scene/fixtures";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
