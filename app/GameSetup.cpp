@@ -2,19 +2,23 @@
 
 #include <memory>
 
+#include "ads/Register.h"
+#include "app/scenario/Register.h"
 #include "app/scenario/RunSettings.h"
-#include "app/scenario/ScenarioProbe.h"
-#include "combat/RegisterCombatClasses.h"
+#include "combat/Register.h"
 #include "core/Register.h"
+#include "core/camera/Register.h"
 #include "core/state/PlayHooks.h"
-#include "missions/RegisterMissionClasses.h"
+#include "core/state/Register.h"
+#include "missions/Register.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/animation/Register.h"
+#include "platform/engine/audio/Register.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
-#include "platform/kit/RegisterKitClasses.h"
-#include "ads/RegisterAnalytics.h"
+#include "platform/kit/Register.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
@@ -24,17 +28,23 @@
 
 namespace pv::app {
 
+// Every folder's entry, bottom-up along the layers. Each one registers what it builds on first, so
+// the order only decides where a folder's classes stand in the list; calling one twice is harmless.
 void GameSetup::RegisterClasses(Engine& engine) {
     ClassDB& classes = engine.Classes();
-    RegisterUiClasses(classes);
     RegisterPhysicsClasses(classes);
+    RegisterAudioClasses(classes);
+    RegisterRenderClasses(classes);
+    RegisterAnimationClasses(classes);
+    RegisterUiClasses(classes);
     RegisterKitClasses(classes);
-    RegisterCombatClasses(classes);
-    RegisterMediaClasses(classes);
+    RegisterStateClasses(classes);
+    RegisterCameraClasses(classes);
+    RegisterMissionsClasses(classes);
+    RegisterAdsClasses(classes);
     RegisterCoreClasses(classes);
-    RegisterMissionClasses(classes);
-    RegisterAdsAnalyticsClasses(classes);
-    ScenarioProbe::Register(classes);
+    RegisterCombatClasses(classes);
+    RegisterScenarioClasses(classes);
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {

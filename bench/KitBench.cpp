@@ -15,7 +15,7 @@
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/kit/PlayerController.h"
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 #include "platform/kit/Weapon.h"
 
 using namespace pv;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ads/PushServiceInitial.h"
-#include "ads/RegisterAnalytics.h"
+#include "ads/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/services/EmbeddedPushService.h"
@@ -24,7 +24,7 @@ protected:
           urls(engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), false))) {
         engine.ExposeService<AnalyticsService>(analytics);
         engine.ExposeService<PushService>(push);
-        RegisterAdsAnalyticsClasses(engine.Classes());
+        RegisterAdsClasses(engine.Classes());
     }
     PushServiceInitial& Start() {
         auto& listener = engine.CreateObject("Push").Add<PushServiceInitial>();

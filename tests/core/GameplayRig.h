@@ -15,14 +15,14 @@
 #include "core/Register.h"
 #include "core/state/PlayHooks.h"
 #include "core/state/SavedProgress.h"
-#include "missions/RegisterMissionClasses.h"
+#include "missions/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/RecordingAudioBackend.h"
 #include "platform/engine/audio/Register.h"
 #include "platform/kit/KitService.h"
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 #include "platform/services/RecordingAnalyticsService.h"
 #include "platform/ui/Register.h"
 
@@ -38,7 +38,7 @@ public:
         pv::RegisterUiClasses(db);
         pv::RegisterKitClasses(db);
         RegisterCoreClasses(db);
-        RegisterMissionClasses(db);
+        RegisterMissionsClasses(db);
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         pv::KitService::InstallHooks(engine, hooks);

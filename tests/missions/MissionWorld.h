@@ -20,7 +20,7 @@
 #include "missions/LevelIntro.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
-#include "missions/RegisterMissionClasses.h"
+#include "missions/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/engine/animation/Animator.h"
@@ -31,7 +31,7 @@
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/EnemyAI.h"
 #include "platform/kit/KitService.h"
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 #include "platform/services/RecordingAnalyticsService.h"
 #include "platform/tween/Register.h"
 #include "platform/ui/Register.h"
@@ -53,7 +53,7 @@ public:
         pv::RegisterKitClasses(db);
         db.Register<EnemyPatrol, pv::EnemyAI>("EnemyPatrol");
         RegisterCoreClasses(db);
-        RegisterMissionClasses(db);
+        RegisterMissionsClasses(db);
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         AddMissionKitHooks(hooks);

@@ -4,6 +4,7 @@
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioParser.h"
+#include "app/scenario/Register.h"
 #include "app/scenario/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
 
@@ -14,7 +15,7 @@ namespace {
 struct ParserFixture : ::testing::Test {
     ParserFixture() {
         ScenarioCommands::RegisterAll(commands);
-        ScenarioProbe::Register(engine.Classes());
+        RegisterScenarioClasses(engine.Classes());
     }
     ScenarioScript Parse(const std::string& text) { return ScenarioParser(commands, engine.Classes()).Parse(text, "t.scn"); }
     std::string ErrorOf(const std::string& text) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario/ScenarioError.h"
+#include "app/scenario/Register.h"
 #include "app/scenario/ScenarioProbe.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
@@ -16,7 +17,7 @@ namespace {
 // Crate (second one, inactive, probe)
 struct TargetFixture : ::testing::Test {
     TargetFixture() {
-        ScenarioProbe::Register(engine.Classes());
+        RegisterScenarioClasses(engine.Classes());
         level.SetTag("Player");
         gun.SetTag("Player");
         gun.SetActive(false);

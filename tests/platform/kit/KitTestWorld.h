@@ -11,7 +11,7 @@
 #include "platform/kit/KitService.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/kit/PlayerController.h"
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 #include "platform/kit/Weapon.h"
 
 struct KitTestWorld {

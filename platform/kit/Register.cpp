@@ -1,5 +1,6 @@
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 
+#include "platform/engine/animation/Register.h"
 #include "platform/engine/reflection/ClassDB.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
@@ -11,6 +12,7 @@
 namespace pv {
 
 void RegisterKitClasses(ClassDB& db) {
+    RegisterAnimationClasses(db); // the characters drive animation controllers
     db.Register<CharacterHealth>("CharacterHealth");
     db.Register<CharacterMotor>("CharacterMotor");
     db.Register<Weapon>("Weapon");

@@ -1,16 +1,23 @@
-#include "missions/RegisterMissionClasses.h"
+#include "missions/Register.h"
 
+#include "core/camera/Register.h"
 #include "missions/CamDummyDelay.h"
 #include "missions/CheckPoint.h"
 #include "missions/Level.h"
 #include "missions/LevelIntro.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
+#include "missions/ObjectiveTypes.h"
 #include "platform/engine/reflection/ClassDB.h"
+#include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
+#include "platform/ui/Register.h"
 
-void RegisterMissionClasses(pv::ClassDB& db) {
-    db.RegisterEnum<ObjectiveTypes>("ObjectiveTypes", {{"Secure", 0}, {"Kill", 1}, {"Rescue", 2}});
+void RegisterMissionsClasses(pv::ClassDB& db) {
+    RegisterCameraClasses(db);
+    pv::RegisterRenderClasses(db);
+    pv::RegisterUiClasses(db);
+    db.RegisterEnum<kObjectiveTypesNames>("ObjectiveTypes");
     db.RegisterRecord<AssociatedObject>("AssociatedObject");
     db.RegisterRecord<Objective>("Objective");
     db.RegisterRecord<Level>("Level");
