@@ -22,6 +22,7 @@
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
+#include "platform/services/RecordingAnalyticsService.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/tween/Register.h"
 #include "platform/ui/Register.h"
@@ -47,28 +48,37 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterScenarioClasses(classes);
 }
 
-void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
+void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
     // Input comes first among these, so that each frame's sample precedes everything else.
-    InstallDefaultServices(engine, ServiceSettingsOf(settings));
+    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
-    auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
-    engine.ExposeService<AnalyticsService>(analytics);
+    InstallAnalytics(engine, settings, doubles);
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
     InstallPlayHooks(engine);
 }
 
-ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings) {
+void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
+    if (doubles == ServiceDoubles::Recording) {
+        engine.ExposeService<AnalyticsService>(engine.AddService(std::make_unique<RecordingAnalyticsService>()));
+        return;
+    }
+    auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
+    engine.ExposeService<AnalyticsService>(analytics);
+}
+
+ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles) {
     ServiceSettings services;
     services.userDir = settings.userDir;
     services.dataDir = settings.dataDir;
     services.platform = settings.platform;
     services.deviceProfile = settings.device;
     services.openUrls = settings.openUrls;
+    services.recordingDoubles = doubles == ServiceDoubles::Recording;
     // Every run of this build is headless (the desktop player comes later): answers arrive in the
     // frame after their request, so a run repeats frame for frame.
     services.http.settleEachFrame = true;

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "ads/Register.h"
 #include "app/GameSetup.h"
+#include "app/scenario/RunSettings.h"
 #include "combat/Register.h"
 #include "core/Register.h"
 #include "missions/Register.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/net/RecordingHttpClient.h"
+#include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/kit/Register.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RecordingAnalyticsService.h"
 #include "platform/ui/Register.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 
@@ -47,6 +54,32 @@ TEST(GameSetup, RegisteringTheGameTwiceChangesNothing) {
     EXPECT_NO_THROW(app::GameSetup::RegisterClasses(engine));
     EXPECT_EQ(engine.Classes().Classes().size(), count);
     EXPECT_NE(engine.Classes().Find("ScenarioProbe"), nullptr);
+}
+
+// A test world keeps the store and analytics in memory and never reaches the network; a run writes
+// both into its user folder.
+TEST(GameSetup, RecordingDoublesKeepTheStoreAndAnalyticsInMemory) {
+    for (const app::ServiceDoubles doubles : {app::ServiceDoubles::Recording, app::ServiceDoubles::None}) {
+        const bool recording = doubles == app::ServiceDoubles::Recording;
+        SCOPED_TRACE(recording ? "recording" : "real");
+        test::TempFolder user("setup");
+        app::RunSettings settings;
+        settings.dataDir = PVGAME_TEST_DIR "/scenarios";
+        settings.userDir = user.Path().string();
+        Engine engine;
+        app::GameSetup::RegisterClasses(engine);
+        app::GameSetup::InstallServices(engine, settings, doubles);
+        engine.Service<PrefsStore>()->SetInt("Locks", 3);
+        engine.Service<AnalyticsService>()->LogEvent("level_started");
+        engine.RunFrame();
+
+        EXPECT_EQ(engine.Service<RecordingPrefsStore>() != nullptr, recording);
+        EXPECT_EQ(engine.Service<RecordingAnalyticsService>() != nullptr, recording);
+        EXPECT_EQ(engine.Service<RecordingHttpClient>() != nullptr, recording);
+        EXPECT_EQ(engine.Service<PrefsStore>()->GetInt("Locks"), 3);
+        EXPECT_EQ(engine.Service<AnalyticsService>()->SentEvents().size(), 1u);
+        EXPECT_EQ(std::filesystem::is_empty(user.Path()), recording);
+    }
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/physics/Register.h"
 
 using namespace pv;
 
@@ -14,7 +13,6 @@ namespace {
 class KitPhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallPhysics(world.engine);
         KitService& kit = KitService::Of(world.engine);
         kit.lineOfSight = nullptr; // the physics ray casts from here on
         kit.shotCast = nullptr;

@@ -1,21 +1,22 @@
 #pragma once
-// A tiny world for the kit's tests: an engine with the kit registered, hooks that count what the
-// kit reports, and a line of sight the test can block.
+// A tiny world for the kit's tests: the shared test world with hooks that count what the kit
+// reports in place of the game's, a line of sight the test can block and shots that hit what the
+// test says.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/EnemyAI.h"
+#include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/kit/PlayerController.h"
-#include "platform/kit/Register.h"
 #include "platform/kit/Weapon.h"
+#include "tests/support/TestWorld.h"
 
-struct KitTestWorld {
-    pv::Engine engine;
+struct KitTestWorld : pv::test::TestWorld {
     bool sightBlocked = false;
     bool paused = false;
     int kills = 0;
@@ -25,12 +26,13 @@ struct KitTestWorld {
     pv::GameObject* shotTarget = nullptr;
 
     KitTestWorld() {
-        pv::RegisterKitClasses(engine.Classes());
         pv::KitService& kit = pv::KitService::Of(engine);
-        kit.hooks.isGamePaused = [this] { return paused; };
-        kit.hooks.enemyKilled = [this] { ++kills; };
-        kit.hooks.failMissionAfter = [this](float s) { failDelays.push_back(s); };
-        kit.hooks.explode = [this](pv::GameObject& o) { exploded.push_back(o.Name()); };
+        kit.hooks = pv::KitHooks{
+            .isGamePaused = [this] { return paused; },
+            .enemyKilled = [this] { ++kills; },
+            .failMissionAfter = [this](float s) { failDelays.push_back(s); },
+            .explode = [this](pv::GameObject& o) { exploded.push_back(o.Name()); },
+        };
         kit.lineOfSight = [this](pv::Vec3, pv::Vec3, const pv::GameObject&, const pv::GameObject&) {
             return !sightBlocked;
         };
@@ -55,10 +57,12 @@ struct KitTestWorld {
         return go;
     }
 
+    /// The player, driven by the test through its fields (moveInput, fireHeld, the aim) as a tool
+    /// would, not by the world's input: set useInput to read the keyboard and mouse.
     pv::GameObject& Player(pv::Vec3 position) {
         pv::GameObject& go = Soldier("player", position);
         go.SetTag("Player");
-        go.Add<pv::PlayerController>();
+        go.Add<pv::PlayerController>().useInput = false;
         go.Activate();
         return go;
     }
@@ -71,9 +75,4 @@ struct KitTestWorld {
         if (activate) go.Activate();
         return ai;
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 };

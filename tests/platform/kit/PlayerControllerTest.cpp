@@ -8,7 +8,8 @@ using namespace pv;
 
 namespace {
 
-// A player whose model carries an animation controller declaring "Carry" and "Speed".
+// A player whose model carries an animation controller declaring "Carry" and "Speed", driven by the
+// test through its fields.
 GameObject& AnimatedPlayer(KitTestWorld& world) {
     GameObject& player = world.Soldier("player", {0, 0, 0});
     player.SetTag("Player");
@@ -16,7 +17,7 @@ GameObject& AnimatedPlayer(KitTestWorld& world) {
     Animator& animator = model.Add<Animator>();
     animator.parameters = {{.name = "Carry", .type = AnimatorParameterType::Bool},
                            {.name = "Speed", .type = AnimatorParameterType::Float}};
-    player.Add<PlayerController>();
+    player.Add<PlayerController>().useInput = false;
     player.Activate();
     return player;
 }
@@ -71,10 +72,11 @@ TEST(PlayerController, LookTurnsTheAimAndKeepsThePitchInItsRange) {
 
 TEST(PlayerController, ReadsMovementAimAndTriggerFromTheInput) {
     KitTestWorld world;
-    Input& input = world.engine.AddService(std::make_unique<Input>(world.engine.GetClock()));
+    Input& input = *world.engine.Service<Input>();
     GameObject& player = world.Player({0, 0, 0});
     PlayerController& controller = *player.Get<PlayerController>();
     Weapon& gun = *player.Get<CharacterMotor>()->CurrentWeapon();
+    controller.useInput = true;
     controller.aimSensitivity = 1;
 
     input.Hold(KeyCode::W, 1);

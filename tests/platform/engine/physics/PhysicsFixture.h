@@ -1,5 +1,6 @@
 #pragma once
-// A tiny physics scene builder and a probe behaviour that journals what physics tells it.
+// A tiny physics scene builder in the shared test world and a probe behaviour that journals what
+// physics tells it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +12,9 @@
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/ControllerHit.h"
 #include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/physics/Register.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
 
 namespace pv::physicstest {
 
@@ -43,8 +44,6 @@ using Journal = std::vector<std::string>;
 
 class PhysicsFixture : public ::testing::Test {
 protected:
-    PhysicsFixture() : world(InstallPhysics(engine)) {}
-
     GameObject& Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
         GameObject& go = engine.CreateObject(name);
         go.GetTransform().SetPosition(position);
@@ -64,9 +63,7 @@ protected:
         go.Add<ContactProbe>(&journal);
         return go;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
+    void Frames(int n) { testWorld.Frames(n); }
     /// The journal since the last call.
     Journal Take() {
         Journal out;
@@ -74,8 +71,9 @@ protected:
         return out;
     }
 
-    Engine engine;
-    PhysicsWorld& world;
+    test::TestWorld testWorld;
+    Engine& engine = testWorld.engine;
+    PhysicsWorld& world = testWorld.physics;
     Journal journal;
 };
 
