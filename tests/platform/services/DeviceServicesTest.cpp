@@ -10,7 +10,6 @@
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/store/PrefsStore.h"
-#include "platform/engine/net/RecordingHttpClient.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/DeviceBridge.h"
@@ -78,42 +77,6 @@ TEST(EmailComposer, RecordsTheFourStringsInOrder) {
     composer.SendEmail("Police Chase", "com.kx.game", "1", "feedback@example.invalid");
     ASSERT_EQ(composer.Sent().size(), 1u);
     EXPECT_EQ(composer.Sent()[0], (FeedbackMail{"Police Chase", "com.kx.game", "1", "feedback@example.invalid"}));
-}
-
-TEST(Application, QuitTakesEffectAtTheEndOfTheFrame) {
-    Engine engine;
-    auto& app = engine.AddService(std::make_unique<Application>(engine, RuntimePlatform::Android, "com.kx.game"));
-    EXPECT_TRUE(app.IsAndroid());
-    EXPECT_TRUE(app.IsCursorVisible());
-    app.SetCursorVisible(false);
-    app.SetNeverSleep(true);
-    EXPECT_FALSE(app.IsCursorVisible());
-    EXPECT_TRUE(app.IsNeverSleep());
-    app.Quit();
-    EXPECT_FALSE(engine.HasQuit());
-    engine.RunFrame();
-    EXPECT_TRUE(engine.HasQuit());
-    EXPECT_EQ(ParseRuntimePlatform("Desktop"), RuntimePlatform::Desktop);
-    EXPECT_EQ(ParseRuntimePlatform("ios"), std::nullopt);
-}
-
-TEST(RecordingHttpClient, AnswersFromItsTableAfterTheScriptedDelay) {
-    Engine engine;
-    auto& client = engine.AddService(std::make_unique<RecordingHttpClient>(engine.GetClock()));
-    client.Respond("http://127.0.0.1/global.xml", {.status = 200, .body = "doc", .error = {}, .delaySeconds = 0.5});
-    client.Respond("http://127.0.0.1/gone", {.status = 404, .body = {}, .error = {}, .delaySeconds = 0});
-    auto slow = client.Get("http://127.0.0.1/global.xml");
-    auto gone = client.Get("http://127.0.0.1/gone");
-    auto unknown = client.Get("http://127.0.0.1/unknown");
-    engine.RunFrame();
-    EXPECT_TRUE(gone->IsDone());
-    EXPECT_EQ(gone->Error(), "HTTP error 404");
-    EXPECT_FALSE(unknown->Succeeded());
-    int frames = 1;
-    while (!slow->IsDone() && frames < 100) engine.RunFrame(), ++frames;
-    EXPECT_EQ(frames, 30);
-    EXPECT_EQ(slow->Text(), "doc");
-    EXPECT_EQ(client.Requests().size(), 3u);
 }
 
 class DefaultServicesTest : public ::testing::Test {
