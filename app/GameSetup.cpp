@@ -2,67 +2,87 @@
 
 #include <memory>
 
+#include "ads/Register.h"
+#include "app/scenario/Register.h"
 #include "app/scenario/RunSettings.h"
-#include "app/scenario/ScenarioProbe.h"
-#include "combat/RegisterCombatClasses.h"
+#include "combat/Register.h"
 #include "graphs/Register.h"
 #include "platform/scripting/Register.h"
 #include "core/Register.h"
+#include "core/camera/Register.h"
 #include "core/state/PlayHooks.h"
-#include "missions/RegisterMissionClasses.h"
+#include "core/state/Register.h"
+#include "missions/Register.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/animation/Register.h"
+#include "platform/engine/audio/Register.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
-#include "platform/kit/RegisterKitClasses.h"
-#include "ads/RegisterAnalytics.h"
+#include "platform/kit/Register.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
+#include "platform/services/RecordingAnalyticsService.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/tween/Register.h"
 #include "platform/ui/Register.h"
 
 namespace pv::app {
 
+// Every folder's entry, bottom-up along the layers. Each one registers what it builds on first, so
+// the order only decides where a folder's classes stand in the list; calling one twice is harmless.
 void GameSetup::RegisterClasses(Engine& engine) {
     ClassDB& classes = engine.Classes();
-    RegisterUiClasses(classes);
     RegisterPhysicsClasses(classes);
+    RegisterAudioClasses(classes);
+    RegisterRenderClasses(classes);
+    RegisterAnimationClasses(classes);
+    RegisterUiClasses(classes);
     RegisterKitClasses(classes);
-    RegisterCombatClasses(classes);
     RegisterScriptingClasses(classes);
-    RegisterGraphsClasses(classes);
-    RegisterMediaClasses(classes);
+    RegisterStateClasses(classes);
+    RegisterCameraClasses(classes);
+    RegisterMissionsClasses(classes);
+    RegisterAdsClasses(classes);
     RegisterCoreClasses(classes);
-    RegisterMissionClasses(classes);
-    RegisterAdsAnalyticsClasses(classes);
-    ScenarioProbe::Register(classes);
+    RegisterCombatClasses(classes);
+    RegisterGraphsClasses(classes);
+    RegisterScenarioClasses(classes);
 }
 
-void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
+void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
     // Input comes first among these, so that each frame's sample precedes everything else.
-    InstallDefaultServices(engine, ServiceSettingsOf(settings));
+    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
-    auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
-    engine.ExposeService<AnalyticsService>(analytics);
+    InstallAnalytics(engine, settings, doubles);
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
     InstallPlayHooks(engine);
 }
 
-ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings) {
+void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
+    if (doubles == ServiceDoubles::Recording) {
+        engine.ExposeService<AnalyticsService>(engine.AddService(std::make_unique<RecordingAnalyticsService>()));
+        return;
+    }
+    auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
+    engine.ExposeService<AnalyticsService>(analytics);
+}
+
+ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles) {
     ServiceSettings services;
     services.userDir = settings.userDir;
     services.dataDir = settings.dataDir;
     services.platform = settings.platform;
     services.deviceProfile = settings.device;
     services.openUrls = settings.openUrls;
+    services.recordingDoubles = doubles == ServiceDoubles::Recording;
     // Every run of this build is headless (the desktop player comes later): answers arrive in the
     // frame after their request, so a run repeats frame for frame.
     services.http.settleEachFrame = true;

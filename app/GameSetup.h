@@ -9,19 +9,28 @@ namespace pv::app {
 
 struct RunSettings;
 
+/// Which implementations the services that keep state outside the process get.
+enum class ServiceDoubles {
+    None,      ///< the real ones: the store's SQLite file, analytics on disk, HTTP through libcurl
+    Recording, ///< the recording doubles of test worlds: the store in memory, analytics recorded,
+               ///< HTTP answered from a table (audio and URL opening record headless runs anyway)
+};
+
 /// The one place where the game's folders and the platform pieces are wired into an engine, for
-/// the player, the headless runner and `scene check` alike.
+/// the player, the headless runner, `scene check` and the tests' worlds alike.
 class GameSetup {
 public:
     /// Registers every class, record, enumeration and asset type scenes may name.
     static void RegisterClasses(Engine& engine);
     /// Adds the services of a run (input, the store, files, HTTP, URLs, the device, physics, media,
-    /// push and analytics, tweens, UI), in frame order. Throws for a device profile that cannot be
-    /// read.
-    static void InstallServices(Engine& engine, const RunSettings& settings);
+    /// push and analytics, tweens, UI), in frame order, and the hooks the game answers. Throws for
+    /// a device profile that cannot be read.
+    static void InstallServices(Engine& engine, const RunSettings& settings,
+                                ServiceDoubles doubles = ServiceDoubles::None);
 
 private:
-    static ServiceSettings ServiceSettingsOf(const RunSettings& settings);
+    static ServiceSettings ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles);
+    static void InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles);
     static void InstallKitHooks(Engine& engine);
     static void InstallPlayHooks(Engine& engine);
 };

@@ -12,8 +12,8 @@
 #include "platform/crypto/CbcPkcs7.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/Rijndael256.h"
-#include "tests/crypto/CryptoTestBytes.h"
-#include "tests/crypto/McryptRijndael256.h"
+#include "tests/platform/crypto/CryptoTestBytes.h"
+#include "tests/platform/crypto/McryptRijndael256.h"
 
 namespace {
 

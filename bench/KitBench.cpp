@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/EnemyPatrol.h"
+#include "combat/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CharacterController.h"
@@ -15,7 +16,6 @@
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/kit/PlayerController.h"
-#include "platform/kit/RegisterKitClasses.h"
 #include "platform/kit/Weapon.h"
 
 using namespace pv;
@@ -55,8 +55,7 @@ struct Yard {
     std::vector<EnemyAI*> enemies;
 
     Yard() {
-        RegisterKitClasses(engine.Classes());
-        engine.Classes().Register<EnemyPatrol, EnemyAI>("EnemyPatrol");
+        RegisterCombatClasses(engine.Classes()); // the kit, then the patrol AI
         InstallPhysics(engine);
         Block(engine, "ground", {0, -0.5f, 0}, {400, 1, 400});
         for (int w = 0; w < 4; ++w) Block(engine, "wall" + std::to_string(w), {w * 9.0f, 1.5f, 10}, {6, 3, 0.4f});

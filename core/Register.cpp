@@ -3,24 +3,21 @@
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
 #include "core/state/GameStates.h"
-#include "core/state/GlobalScripts.h"
-#include "core/camera/SmoothFollow.h"
-#include "core/camera/SmoothFollowUpdateMode.h"
-#include "core/camera/camcontroller.h"
 #include "core/state/PlayHooks.h"
+#include "core/state/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Required.h"
+#include "platform/engine/audio/Register.h"
 #include "platform/engine/reflection/ClassDB.h"
 #include "platform/kit/KitHooks.h"
+#include "platform/ui/Register.h"
 
 void RegisterCoreClasses(pv::ClassDB& db) {
-    db.RegisterEnum<GameStates>("GameStates", {{"None", 0}, {"Start", 1}, {"Paused", 2}});
-    db.RegisterEnum<SmoothFollowUpdateMode>("SmoothFollowUpdateMode", {{"Late", 0}, {"Fixed", 1}});
-    db.RegisterRecord<GlobalScripts>("GlobalScripts");
+    RegisterStateClasses(db);
+    pv::RegisterAudioClasses(db);
+    pv::RegisterUiClasses(db);
     db.Register<GameManager_KX7>("GameManager_KX7");
     db.Register<GameDialogs_KX7>("GameDialogs_KX7");
-    db.Register<camcontroller>("camcontroller");
-    db.Register<SmoothFollow>("SmoothFollow");
 }
 
 void AddCorePlayHooks(PlayHooks& hooks) {

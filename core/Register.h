@@ -6,8 +6,8 @@ struct KitHooks;
 } // namespace pv
 struct PlayHooks;
 
-/// Registers the gameplay core: the run state, the play-state and camera-mode enumerations, the
-/// gameplay manager, its camera behaviours and the gameplay dialogs.
+/// Registers the run state, the audio and the UI the gameplay core holds, then the gameplay manager
+/// and the gameplay dialogs (again: no-op).
 void RegisterCoreClasses(pv::ClassDB& db);
 
 /// Fills the play hooks that the missions and cameras call: the result dialog after the last

@@ -57,10 +57,4 @@ void ScenarioProbe::Bind(ClassBuilder<ScenarioProbe>& c) {
         .Method("Fail", &ScenarioProbe::Fail);
 }
 
-void ScenarioProbe::Register(ClassDB& classes) {
-    if (classes.Find("ScenarioProbe")) return;
-    classes.RegisterEnum<ProbeMode>("ProbeMode", {{"Idle", 0}, {"Busy", 1}, {"Done", 2}});
-    classes.Register<ScenarioProbe>("ScenarioProbe");
-}
-
 } // namespace pv::app

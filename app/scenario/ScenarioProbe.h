@@ -6,15 +6,18 @@
 #include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
-class ClassDB;
 class GameObject;
 } // namespace pv
 
 namespace pv::app {
 
 enum class ProbeMode { Idle = 0, Busy = 1, Done = 2 };
+/// The names scene files and scenarios use.
+inline constexpr EnumEntry<ProbeMode> kProbeModeNames[] = {
+    {"Idle", ProbeMode::Idle}, {"Busy", ProbeMode::Busy}, {"Done", ProbeMode::Done}};
 
 /// A small behaviour the headless runner provides for fixture scenes, so that a script can check
 /// the engine's timing and reflection from the outside without any game class: it counts frames,
@@ -55,8 +58,6 @@ public:
     void Fail();
 
     static void Bind(ClassBuilder<ScenarioProbe>& c);
-    /// Registers the probe and its enumeration (once).
-    static void Register(ClassDB& classes);
 };
 
 } // namespace pv::app

@@ -10,13 +10,41 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
 #include "platform/engine/input/Input.h"
-#include "platform/engine/store/SqlitePrefsStore.h"
+#include "platform/engine/net/RecordingHttpClient.h"
 #include "platform/engine/net/UrlOpener.h"
+#include "platform/engine/store/RecordingPrefsStore.h"
+#include "platform/engine/store/SqlitePrefsStore.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/EmailComposer.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace pv {
+
+namespace {
+
+void InstallStore(Engine& engine, const ServiceSettings& settings, const std::string& userDir) {
+    if (settings.recordingDoubles) {
+        engine.ExposeService<PrefsStore>(engine.AddService(std::make_unique<RecordingPrefsStore>()));
+        return;
+    }
+    auto& prefs = engine.AddService(
+        std::make_unique<SqlitePrefsStore>(engine.GetLog(), std::filesystem::path(userDir) / "prefs.sqlite"));
+    engine.ExposeService<PrefsStore>(prefs);
+}
+
+void InstallHttp(Engine& engine, const ServiceSettings& settings, const FileSystem& files, bool offline) {
+    if (settings.recordingDoubles) {
+        auto& recorder = engine.AddService(std::make_unique<RecordingHttpClient>(engine.GetClock(), &files));
+        engine.ExposeService<HttpClient>(recorder);
+        return;
+    }
+    HttpSettings http = settings.http;
+    http.offline = http.offline || offline;
+    auto& client = engine.AddService(std::make_unique<CurlHttpClient>(engine.GetClock(), files, http));
+    engine.ExposeService<HttpClient>(client);
+}
+
+} // namespace
 
 std::string DefaultUserDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pvgame";
@@ -35,13 +63,8 @@ void InstallDefaultServices(Engine& engine, const ServiceSettings& settings) {
     engine.AddService(std::make_unique<Input>(engine.GetClock()));
     engine.AddService(std::make_unique<Application>(engine, *platform, profile.applicationIdentifier));
     auto& files = engine.AddService(std::make_unique<FileSystem>(userDir, streamingAssets));
-    auto& prefs = engine.AddService(
-        std::make_unique<SqlitePrefsStore>(engine.GetLog(), std::filesystem::path(userDir) / "prefs.sqlite"));
-    engine.ExposeService<PrefsStore>(prefs);
-    HttpSettings http = settings.http;
-    http.offline = http.offline || settings.offline || profile.offline;
-    auto& client = engine.AddService(std::make_unique<CurlHttpClient>(engine.GetClock(), files, http));
-    engine.ExposeService<HttpClient>(client);
+    InstallStore(engine, settings, userDir);
+    InstallHttp(engine, settings, files, settings.offline || profile.offline);
     engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), settings.openUrls));
     engine.AddService(std::make_unique<DeviceBridge>(std::move(profile)));
     engine.AddService(std::make_unique<EmailComposer>());

@@ -15,6 +15,10 @@ struct ServiceSettings {
     bool openUrls = false;                    ///< hand URL requests to the desktop (safe schemes only)
     bool offline = false;                     ///< every HTTP request fails, whatever the profile says
     HttpSettings http;                        ///< time limits, body cap, headless settling
+    /// Test worlds: the store in memory (RecordingPrefsStore) and HTTP answered from a table
+    /// (RecordingHttpClient) in place of the SQLite file and libcurl, so nothing outlives the world
+    /// and nothing reaches the network.
+    bool recordingDoubles = false;
 };
 
 } // namespace pv

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/render/Register.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ClickBinding.h"
@@ -15,11 +16,10 @@
 namespace pv {
 
 void RegisterUiClasses(ClassDB& db) {
-    db.RegisterEnum<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
-    db.RegisterEnum<FillMethod>(
-        "FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
-    db.RegisterEnum<ClickArgument>("ClickArgument",
-                                   {{"None", 0}, {"Int", 1}, {"Float", 2}, {"Text", 3}, {"Bool", 4}});
+    RegisterRenderClasses(db); // images show sprites
+    db.RegisterEnum<kImageTypeNames>("ImageType");
+    db.RegisterEnum<kFillMethodNames>("FillMethod");
+    db.RegisterEnum<kClickArgumentNames>("ClickArgument");
     db.RegisterRecord<ClickBinding>("ClickBinding");
     db.Register<RectTransform, Component>("RectTransform");
     db.Register<Canvas>("Canvas");

@@ -5,7 +5,8 @@ namespace pv {
 class ClassDB;
 class Engine;
 
-/// Registers the UI components, their enumerations and the click-binding record.
+/// Registers the render classes the UI shows, then the UI components, their enumerations and the
+/// click-binding record (again: no-op).
 void RegisterUiClasses(ClassDB& db);
 /// Adds the ImmediateGui service to the engine (once).
 void InstallUiServices(Engine& engine);

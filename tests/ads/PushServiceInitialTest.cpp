@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ads/PushServiceInitial.h"
-#include "ads/RegisterAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/services/EmbeddedPushService.h"
 #include "platform/services/RecordingAnalyticsService.h"
+#include "tests/support/TestWorld.h"
 
 using namespace pv;
 
@@ -16,16 +16,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The game's push service and URL opener (which only records: the world's run does not open URLs).
 class PushServiceInitialTest : public ::testing::Test {
 protected:
-    PushServiceInitialTest()
-        : analytics(engine.AddService(std::make_unique<RecordingAnalyticsService>())),
-          push(engine.AddService(std::make_unique<EmbeddedPushService>(engine))),
-          urls(engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), false))) {
-        engine.ExposeService<AnalyticsService>(analytics);
-        engine.ExposeService<PushService>(push);
-        RegisterAdsAnalyticsClasses(engine.Classes());
-    }
     PushServiceInitial& Start() {
         auto& listener = engine.CreateObject("Push").Add<PushServiceInitial>();
         engine.RunFrame(); // start: the dependency check is asked for
@@ -37,16 +30,13 @@ protected:
         for (const UrlRequest& r : urls.Requests()) out.push_back(r.url);
         return out;
     }
-    Lines ErrorLines() {
-        Lines out;
-        for (const LogLine& l : engine.GetLog().Lines())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-    Engine engine;
-    RecordingAnalyticsService& analytics;
-    EmbeddedPushService& push;
-    UrlOpener& urls;
+    Lines ErrorLines() { return world.Errors(); }
+
+    test::TestWorld world;
+    Engine& engine = world.engine;
+    RecordingAnalyticsService& analytics = world.analytics;
+    EmbeddedPushService& push = *engine.Service<EmbeddedPushService>();
+    UrlOpener& urls = *engine.Service<UrlOpener>();
 };
 
 TEST_F(PushServiceInitialTest, OpenedMessageSendsOneEventPerValueAndOpensOnlyWebAndStoreLinks) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/StringCipher.h"
-#include "crypto/CryptoTestBytes.h"
+#include "tests/platform/crypto/CryptoTestBytes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/CbcPkcs7.h"
 #include "platform/crypto/Pbkdf2.h"

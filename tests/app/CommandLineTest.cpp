@@ -99,7 +99,7 @@ TEST(Program, SceneCheckPrintsOkOrTheOneErrorLine) {
     std::string out;
     EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/scenarios/scenes/Probe.json"}, out), 0);
     EXPECT_EQ(out, "ok\n");
-    EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/engine/fixtures/scenes/Broken.json"}, out), 1);
+    EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/platform/engine/scene/fixtures/scenes/Broken.json"}, out), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/CombatWorld.h"
+#include "tests/combat/CombatWorld.h"
 #include "combat/DamageManager.h"
 #include "platform/kit/CharacterHealth.h"
 

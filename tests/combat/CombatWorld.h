@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario/ScenarioProbe.h"
-#include "app/scenario/ScenarioProbe.h"
+#include "app/scenario/Register.h"
 #include "combat/DamageManager.h"
-#include "combat/RegisterCombatClasses.h"
+#include "combat/Register.h"
 #include "combat/RocketColisionChecker.h"
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
@@ -23,7 +22,7 @@
 #include "core/state/ProgressKeys.h"
 #include "core/state/SavedProgress.h"
 #include "missions/ObjectiveHandler.h"
-#include "missions/RegisterMissionClasses.h"
+#include "missions/Register.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -35,7 +34,7 @@
 #include "platform/engine/render/Register.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/kit/KitService.h"
-#include "platform/kit/RegisterKitClasses.h"
+#include "platform/kit/Register.h"
 #include "platform/services/RecordingAnalyticsService.h"
 #include "platform/tween/Register.h"
 #include "platform/ui/Register.h"
@@ -57,8 +56,8 @@ public:
         pv::RegisterKitClasses(db);
         RegisterCombatClasses(db);
         RegisterCoreClasses(db);
-        RegisterMissionClasses(db);
-        pv::app::ScenarioProbe::Register(db); // the fixture's watcher for scenario scripts
+        RegisterMissionsClasses(db);
+        pv::app::RegisterScenarioClasses(db); // the fixture's watcher for scenario scripts
         pv::KitHooks hooks;
         AddCoreKitHooks(hooks);
         AddMissionKitHooks(hooks);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatWorld.h"
+#include "tests/combat/CombatWorld.h"
 #include "combat/DamageManager.h"
 #include "platform/engine/time/Random.h"
 #include "platform/kit/CharacterHealth.h"

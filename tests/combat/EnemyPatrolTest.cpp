@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/EnemyPatrol.h"
-#include "kit/KitTestWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 
@@ -9,8 +9,6 @@ namespace {
 
 class EnemyPatrolTest : public ::testing::Test {
 protected:
-    void SetUp() override { world.engine.Classes().Register<EnemyPatrol, EnemyAI>("EnemyPatrol"); }
-
     /// A patrolling enemy at the origin facing +z, between `back` at (-10, 0, 3) and `targetobj`
     /// at (10, 0, 3); the player far away behind a wall.
     EnemyPatrol& Patroller(float pathdictance) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatWorld.h"
+#include "tests/combat/CombatWorld.h"
 #include "combat/RocketColisionChecker.h"
 #include "combat/bulletsManager.h"
 #include "platform/engine/physics/Rigidbody.h"

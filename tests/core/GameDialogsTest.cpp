@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GameplayRig.h"
+#include "tests/core/GameplayRig.h"
 #include "platform/engine/audio/AudioSource.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GameplayRig.h"
+#include "tests/core/GameplayRig.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/ui/Canvas.h"

@@ -207,7 +207,7 @@ TEST(ObjectiveHandler, CheckpointEndsTheObjectiveOnceAndOnlyForThePlayer) {
     world.StartLevel(0);
     GameObject& checkpoint = world.Object("CheckPoint 0.0");
     ASSERT_NE(world.Spawned(0, 0), nullptr);
-    world.physics->InjectContact(*world.Spawned(0, 0)->Get<Collider>(), *checkpoint.Get<Collider>(), 0);
+    world.physics.InjectContact(*world.Spawned(0, 0)->Get<Collider>(), *checkpoint.Get<Collider>(), 0);
     world.Frames(1);
     EXPECT_EQ(world.Handler().Progress, 0);
     EXPECT_TRUE(checkpoint.IsActiveSelf());

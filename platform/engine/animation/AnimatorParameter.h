@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
 
 /// The kinds of animation-controller parameters; the values are the ones scene data authors.
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+/// The names scene files and scenarios use.
+inline constexpr EnumEntry<AnimatorParameterType> kAnimatorParameterTypeNames[] = {
+    {"Float", AnimatorParameterType::Float}, {"Int", AnimatorParameterType::Int},
+    {"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}};
 
 /// One declared parameter of an Animator, with its starting value.
 struct AnimatorParameter {

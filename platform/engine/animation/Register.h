@@ -6,11 +6,9 @@ class AnimationSystem;
 class ClassDB;
 class Engine;
 
-/// Registers the animation clip asset, the animation player and the animation controller.
+/// Registers the animation clip asset, the animation player and the animation controller (again: no-op).
 void RegisterAnimationClasses(ClassDB& db);
-/// The same, unless they are registered already.
-void RegisterAnimationClassesOnce(ClassDB& db);
-/// Registers the classes if needed and adds the AnimationSystem service (once).
+/// Registers the classes and adds the AnimationSystem service (once).
 AnimationSystem& InstallAnimation(Engine& engine);
 
 } // namespace pv

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
 
@@ -10,5 +11,9 @@ enum class WrapMode {
     PingPong = 4,     ///< turns round at each end
     ClampForever = 8, ///< holds the end pose and keeps playing
 };
+/// The names scene files and scenarios use.
+inline constexpr EnumEntry<WrapMode> kWrapModeNames[] = {
+    {"Default", WrapMode::Default}, {"Once", WrapMode::Once}, {"Loop", WrapMode::Loop},
+    {"PingPong", WrapMode::PingPong}, {"ClampForever", WrapMode::ClampForever}};
 
 } // namespace pv

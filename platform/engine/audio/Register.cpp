@@ -13,7 +13,7 @@ void RegisterAudioClasses(ClassDB& db) {
 }
 
 AudioBackend& InstallAudio(Engine& engine, std::unique_ptr<AudioBackend> backend) {
-    if (!engine.Classes().Find<AudioSource>()) RegisterAudioClasses(engine.Classes());
+    RegisterAudioClasses(engine.Classes());
     if (AudioBackend* existing = engine.Service<AudioBackend>()) return *existing;
     if (!backend) backend = std::make_unique<RecordingAudioBackend>(engine);
     AudioBackend& added = engine.AddService(std::move(backend));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
 
@@ -9,5 +10,9 @@ enum class ForceMode {
     VelocityChange = 2, ///< metres per second, at once, mass ignored: dv = F
     Acceleration = 5,   ///< metres per second squared over the next step, mass ignored: dv = F * step
 };
+/// The names scene files and scenarios use.
+inline constexpr EnumEntry<ForceMode> kForceModeNames[] = {
+    {"Force", ForceMode::Force}, {"Impulse", ForceMode::Impulse},
+    {"VelocityChange", ForceMode::VelocityChange}, {"Acceleration", ForceMode::Acceleration}};
 
 } // namespace pv

@@ -6,6 +6,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/CharacterController.h"
+#include "platform/engine/physics/ForceMode.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
@@ -13,7 +14,7 @@
 namespace pv {
 
 void RegisterPhysicsClasses(ClassDB& db) {
-    db.RegisterEnum<ForceMode>("ForceMode", {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
+    db.RegisterEnum<kForceModeNames>("ForceMode");
     db.Register<Collider, Component>("Collider");
     db.Register<BoxCollider, Collider>("BoxCollider");
     db.Register<SphereCollider, Collider>("SphereCollider");
@@ -23,7 +24,7 @@ void RegisterPhysicsClasses(ClassDB& db) {
 }
 
 PhysicsWorld& InstallPhysics(Engine& engine) {
-    if (!engine.Classes().Find<Collider>()) RegisterPhysicsClasses(engine.Classes());
+    RegisterPhysicsClasses(engine.Classes());
     if (PhysicsWorld* existing = engine.Service<PhysicsWorld>()) return *existing;
     return engine.AddService(std::make_unique<PhysicsWorld>(engine));
 }

@@ -41,6 +41,38 @@ ClassDB::ClassDB() {
 
 ClassDB::~ClassDB() = default;
 
+ClassInfo* ClassDB::AlreadyRegistered(const std::string& name, std::type_index type, ClassKind kind) const {
+    if (unnamed_.contains(type))
+        throw std::logic_error("class " + name + " is registered after one of its components was added to an object; "
+                               "register the classes first");
+    auto byName = byName_.find(name);
+    if (byName != byName_.end()) {
+        if (byName->second->type != type || byName->second->kind != kind)
+            throw std::logic_error("class name " + name + " is taken by another type");
+        return byName->second;
+    }
+    if (auto byType = byType_.find(type); byType != byType_.end())
+        throw std::logic_error("class " + name + " is registered already, as " + byType->second->name);
+    return nullptr;
+}
+
+const ClassInfo& ClassDB::BaseOf(const std::string& name, std::type_index base) const {
+    const ClassInfo* found = Find(base);
+    if (!found) throw std::logic_error("class " + name + ": its base class is not registered; register the base first");
+    return *found;
+}
+
+void ClassDB::AddEnum(std::string name, std::type_index type, std::vector<std::pair<std::string, int>> values) {
+    if (auto known = enums_.find(type); known != enums_.end()) {
+        if (known->second->name != name)
+            throw std::logic_error("enumeration " + name + " is registered already, as " + known->second->name);
+        return;
+    }
+    for (const auto& [other, info] : enums_)
+        if (info->name == name) throw std::logic_error("enumeration name " + name + " is taken by another type");
+    enums_.emplace(type, std::make_unique<EnumInfo>(EnumInfo{std::move(name), std::move(values)}));
+}
+
 ClassInfo& ClassDB::NewClass(std::string name, std::type_index type, ClassKind kind, const ClassInfo* base) {
     if (byName_.contains(name)) throw std::logic_error("class registered twice: " + name);
     auto info = std::make_unique<ClassInfo>();
@@ -77,6 +109,7 @@ const ClassInfo& ClassDB::RegisterUnnamed(std::type_index type, bool behaviour, 
     while (byName_.contains(name)) name += "'";
     ClassInfo& info = NewClass(std::move(name), type, ClassKind::Component,
                                behaviour ? Find<Behaviour>() : Find<Component>());
+    unnamed_.insert(type);
     info.callbacks = callbacks;
     info.create = std::move(create);
     return info;

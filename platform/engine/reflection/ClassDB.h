@@ -7,9 +7,11 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/reflection/ClassInfo.h"
+#include "platform/engine/reflection/EnumTable.h"
 #include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
@@ -20,6 +22,9 @@ class Behaviour;
 
 /// The reflection registry: classes, records, enumerations and assets under their authored names.
 /// Each class binds its fields and operations once, in `static void Bind(ClassBuilder<T>&)`.
+/// Registering is idempotent: a name registered again for the same type is left as it is (so each
+/// folder's registration can register the folders it builds on first); a name taken by another type,
+/// or a type under a second name, is a programming error and throws std::logic_error.
 class ClassDB {
 public:
     ClassDB();
@@ -27,7 +32,7 @@ public:
     ClassDB(const ClassDB&) = delete;
     ClassDB& operator=(const ClassDB&) = delete;
 
-    /// Registers a component class deriving from Base (a class registered before it).
+    /// Registers a component class deriving from Base, which must be registered before it.
     template <class T, class Base = Behaviour>
     ClassInfo& Register(std::string name);
     /// Registers a plain record (a struct of bound fields, such as the level data).
@@ -36,9 +41,10 @@ public:
     /// Registers an asset class and how a path becomes one.
     template <class T, class Loader>
     ClassInfo& RegisterAsset(std::string name, Loader loader);
-    /// Registers an enumeration's names and values.
-    template <class E>
-    void RegisterEnum(std::string name, std::vector<std::pair<std::string, int>> values);
+    /// Registers an enumeration under its names table (see EnumTable.h), which is checked against
+    /// the enumerators at compile time.
+    template <const auto& Table>
+    void RegisterEnum(std::string name);
 
     const ClassInfo* Find(std::string_view name) const;
     const ClassInfo* Find(std::type_index type) const;
@@ -71,6 +77,11 @@ public:
 
 private:
     ClassInfo& NewClass(std::string name, std::type_index type, ClassKind kind, const ClassInfo* base);
+    /// The class registered under this name for this type, or null when neither is registered yet.
+    ClassInfo* AlreadyRegistered(const std::string& name, std::type_index type, ClassKind kind) const;
+    /// The registered base of a class about to be registered.
+    const ClassInfo& BaseOf(const std::string& name, std::type_index base) const;
+    void AddEnum(std::string name, std::type_index type, std::vector<std::pair<std::string, int>> values);
 
     const ClassInfo* transformClass_ = nullptr;
     std::vector<std::unique_ptr<ClassInfo>> classes_;
@@ -78,6 +89,8 @@ private:
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::unordered_map<std::type_index, std::unique_ptr<TypeDesc>> types_;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+    /// Component classes that were added to an object without being registered (RegisterUnnamed).
+    std::unordered_set<std::type_index> unnamed_;
 };
 
 } // namespace pv
@@ -90,7 +103,9 @@ template <class T, class Base>
 ClassInfo& ClassDB::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "Register is for components; use RegisterRecord for records");
     static_assert(std::is_base_of_v<Base, T>);
-    ClassInfo& info = NewClass(std::move(name), typeid(T), ClassKind::Component, Find(typeid(Base)));
+    if (ClassInfo* known = AlreadyRegistered(name, typeid(T), ClassKind::Component)) return *known;
+    const ClassInfo& base = BaseOf(name, typeid(Base));
+    ClassInfo& info = NewClass(std::move(name), typeid(T), ClassKind::Component, &base);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (std::is_base_of_v<Behaviour, T>) info.callbacks = detail::CallbacksOf<T>();
@@ -104,6 +119,7 @@ ClassInfo& ClassDB::Register(std::string name) {
 template <class T>
 ClassInfo& ClassDB::RegisterRecord(std::string name) {
     static_assert(std::is_copy_assignable_v<T> && std::is_default_constructible_v<T>);
+    if (ClassInfo* known = AlreadyRegistered(name, typeid(T), ClassKind::Record)) return *known;
     ClassInfo& info = NewClass(std::move(name), typeid(T), ClassKind::Record, nullptr);
     ClassBuilder<T> builder(*this, info);
     T::Bind(builder);
@@ -112,6 +128,7 @@ ClassInfo& ClassDB::RegisterRecord(std::string name) {
 
 template <class T, class Loader>
 ClassInfo& ClassDB::RegisterAsset(std::string name, Loader loader) {
+    if (ClassInfo* known = AlreadyRegistered(name, typeid(T), ClassKind::Asset)) return *known;
     ClassInfo& info = NewClass(std::move(name), typeid(T), ClassKind::Asset, nullptr);
     info.loadAsset = [loader](Engine& engine, const std::string& path) -> std::unique_ptr<Asset> {
         return loader(engine, path);
@@ -123,10 +140,14 @@ ClassInfo& ClassDB::RegisterAsset(std::string name, Loader loader) {
     return info;
 }
 
-template <class E>
-void ClassDB::RegisterEnum(std::string name, std::vector<std::pair<std::string, int>> values) {
-    static_assert(std::is_enum_v<E>);
-    enums_[typeid(E)] = std::make_unique<EnumInfo>(EnumInfo{std::move(name), std::move(values)});
+template <const auto& Table>
+void ClassDB::RegisterEnum(std::string name) {
+    static_assert(detail::IsEnumTable<Table>(),
+                  "an enumeration's names table lists every enumerator once, under the enumerator's own name");
+    using E = std::remove_cvref_t<decltype(Table[0].value)>;
+    std::vector<std::pair<std::string, int>> values;
+    for (const EnumEntry<E>& entry : Table) values.emplace_back(std::string(entry.name), static_cast<int>(entry.value));
+    AddEnum(std::move(name), typeid(E), std::move(values));
 }
 
 } // namespace pv

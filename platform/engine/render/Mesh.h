@@ -7,6 +7,7 @@
 
 #include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
 
@@ -14,6 +15,11 @@ class Engine;
 
 /// The built-in shapes, unit sized and centred on the origin (the plane is 10 x 10, facing up).
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+/// The names scene files and scenarios use.
+inline constexpr EnumEntry<PrimitiveType> kPrimitiveTypeNames[] = {
+    {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
+    {"Cylinder", PrimitiveType::Cylinder}, {"Cube", PrimitiveType::Cube}, {"Plane", PrimitiveType::Plane},
+    {"Quad", PrimitiveType::Quad}};
 
 /// Triangles with normals and texture coordinates. Only the built-in shapes exist as files:
 /// "primitive:Cube", "primitive:Quad", ...

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/animation/Register.h"
 #include "platform/engine/audio/AudioBackend.h"
-#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/Register.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -19,9 +18,8 @@
 namespace pv {
 
 void RegisterRenderClasses(ClassDB& db) {
-    db.RegisterEnum<LightType>("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
-    db.RegisterEnum<PrimitiveType>("PrimitiveType", {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2},
-                                                     {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
+    db.RegisterEnum<kLightTypeNames>("LightType");
+    db.RegisterEnum<kPrimitiveTypeNames>("PrimitiveType");
     db.RegisterAsset<Texture>("Texture", &Texture::Load);
     db.RegisterAsset<Sprite>("Sprite", &Sprite::Load);
     db.RegisterAsset<Mesh>("Mesh", &Mesh::Load);
@@ -35,14 +33,8 @@ void RegisterRenderClasses(ClassDB& db) {
     db.Register<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
 }
 
-void RegisterMediaClasses(ClassDB& db) {
-    if (!db.Find<AudioSource>()) RegisterAudioClasses(db);
-    if (!db.Find<Renderer>()) RegisterRenderClasses(db);
-    RegisterAnimationClassesOnce(db);
-}
-
 void InstallMedia(Engine& engine) {
-    RegisterMediaClasses(engine.Classes());
+    RegisterRenderClasses(engine.Classes());
     InstallAudio(engine);
     InstallAnimation(engine);
 }

@@ -6,12 +6,11 @@ class ClassDB;
 class Engine;
 
 /// Registers textures, sprites, meshes and materials (assets), lights, cameras, mesh filters and
-/// the mesh, sprite and skinned-mesh renderers.
+/// the mesh, sprite and skinned-mesh renderers (again: no-op).
 void RegisterRenderClasses(ClassDB& db);
-/// Registers the audio, render and animation classes (each set once).
-void RegisterMediaClasses(ClassDB& db);
-/// RegisterMediaClasses, plus the headless audio recorder and the animation system as services
-/// unless the engine already has them (the desktop player installs its own audio backend first).
+/// Registers the render, audio and animation classes and adds the headless audio recorder and the
+/// animation system as services unless the engine already has them (the desktop player installs
+/// its own audio backend first).
 void InstallMedia(Engine& engine);
 
 } // namespace pv
