@@ -7,6 +7,8 @@
 namespace pv::app {
 
 namespace {
+constexpr double kDefaultMaxSeconds = 60;
+
 std::string Shown(const ScenarioArg& arg) { return arg.quoted || arg.IsText() ? "\"" + arg.text + "\"" : arg.text; }
 } // namespace
 
@@ -41,6 +43,10 @@ void LineCheck::OneOf(const ScenarioLine& line, std::size_t i, std::string_view 
 
 void LineCheck::OptionalMax(const ScenarioLine& line, std::size_t i) {
     if (line.Has(i)) Number(line, i, "MAX seconds", 0);
+}
+
+double LineCheck::MaxSeconds(const ScenarioLine& line, std::size_t i) {
+    return line.Has(i) ? line.Arg(i).Number() : kDefaultMaxSeconds;
 }
 
 } // namespace pv::app

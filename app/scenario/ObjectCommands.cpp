@@ -1,10 +1,8 @@
-#include "app/scenario/ObjectCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
-#include "app/scenario/FieldCommands.h"
 #include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
@@ -49,11 +47,10 @@ void CheckCall(const ScenarioLine& line, const ClassDB& classes) {
 void RunCall(ScenarioContext& context, const ScenarioLine& line) {
     Engine& engine = context.GetEngine();
     const auto [cls, method] = OperationOf(line, engine.Classes());
-    GameObject& object = context.Object(line.Arg(0));
-    Component* component = FieldCommands::ComponentOf(object, *cls);
-    if (!component) throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls->name, object.Name()), "none");
+    Component& component = ScenarioContext::ComponentOf(context.Object(line.Arg(0)), *cls);
     const Value arg = ArgumentOf(line, 2);
-    engine.GuardCall(*component, method->name, [&] { method->invoke(*component, arg); });
+    const MethodInfo& operation = *method; // clang 14 cannot capture a structured binding
+    engine.GuardCall(component, operation.name, [&] { operation.invoke(component, arg); });
 }
 
 void RunSend(ScenarioContext& context, const ScenarioLine& line) {
@@ -95,7 +92,7 @@ void CheckTargets(const ScenarioLine& line, const ClassDB& classes, std::size_t 
 }
 } // namespace
 
-void ObjectCommands::Register(CommandRegistry& commands) {
+void ScenarioCommands::RegisterObjects(CommandRegistry& commands) {
     commands.Add({.name = "call", .usage = "call TARGET Class.operation [ARG]", .minArgs = 2, .maxArgs = 3,
                   .parse = CheckCall, .run = RunCall});
     commands.Add({.name = "send", .usage = "send TARGET Message [ARG]", .minArgs = 2, .maxArgs = 3,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
@@ -45,6 +47,12 @@ GameObject& ScenarioContext::Object(const ScenarioArg& target) const {
     GameObject* found = Target::Parse(target.text).Find(engine_);
     if (!found) throw ScenarioError::Failed("an object " + target.text, "none");
     return *found;
+}
+
+Component& ScenarioContext::ComponentOf(const GameObject& object, const ClassInfo& cls) {
+    for (const auto& c : object.Components())
+        if (c->Class().IsA(cls)) return *c;
+    throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls.name, object.Name()), "none");
 }
 
 void ScenarioContext::Mark() {
