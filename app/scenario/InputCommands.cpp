@@ -63,7 +63,7 @@ void ScenarioCommands::RegisterInput(CommandRegistry& commands) {
     commands.Add({.name = "hold", .usage = "hold NAME SECONDS", .minArgs = 2, .maxArgs = 2,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB&) {
-                          LineCheck::Number(l, 1, "SECONDS");
+                          LineCheck::Seconds(l, 1, "SECONDS");
                           CheckKey(l);
                       },
                   .run = RunHold});

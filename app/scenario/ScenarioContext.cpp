@@ -1,9 +1,11 @@
 #include "app/scenario/ScenarioContext.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "app/scenario/LineCheck.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +29,9 @@ void ScenarioContext::RunFrames(long long n) {
 }
 
 long long ScenarioContext::FramesFor(double seconds) const {
+    // The parse checks keep times in range; beyond it the count below would not fit.
+    if (!(seconds >= 0 && seconds <= LineCheck::kMaxSeconds))
+        throw std::logic_error(fmt::format("{} s is not a time a line may run", seconds));
     // A hair below a whole count of frames is that count: 0.5 s at 60 fps is 30 frames, not 31.
     return static_cast<long long>(std::ceil(seconds / engine_.Options().frameTime - 1e-6));
 }

@@ -29,10 +29,10 @@ void RunQuit(ScenarioContext& context, const ScenarioLine&) {
 
 void ScenarioCommands::RegisterTime(CommandRegistry& commands) {
     commands.Add({.name = "frames", .usage = "frames N", .minArgs = 1, .maxArgs = 1, .advancesTime = true,
-                  .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::Int(l, 0, "N"); },
+                  .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::Frames(l, 0, "N"); },
                   .run = RunFramesLine});
     commands.Add({.name = "wait", .usage = "wait SECONDS", .minArgs = 1, .maxArgs = 1, .advancesTime = true,
-                  .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::Number(l, 0, "SECONDS"); },
+                  .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::Seconds(l, 0, "SECONDS"); },
                   .run = RunWaitLine});
     commands.Add({.name = "quit", .usage = "quit", .advancesTime = true, .run = RunQuit});
 }

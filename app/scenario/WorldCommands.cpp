@@ -25,7 +25,7 @@ void CheckTouch(const ScenarioLine& line, const ClassDB& classes) {
 void CheckTouchHold(const ScenarioLine& line, const ClassDB& classes) {
     CheckTarget(line, classes, 0);
     if (line.Count() == 3) CheckTarget(line, classes, 1);
-    LineCheck::Number(line, line.Count() - 1, "SECONDS");
+    LineCheck::Seconds(line, line.Count() - 1, "SECONDS");
 }
 
 void CheckDamage(const ScenarioLine& line, const ClassDB& classes) {
