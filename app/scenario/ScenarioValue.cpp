@@ -33,6 +33,8 @@ ScenarioError DoesNotFit(const TypeDesc& type, const ScenarioArg& arg, std::stri
 } // namespace
 
 bool ScenarioValue::NumbersMatch(double a, double b) {
+    // The relative tolerance of an infinity is infinite: it would match every number.
+    if (!std::isfinite(a) || !std::isfinite(b)) return a == b;
     const double diff = std::abs(a - b);
     return diff <= 1e-6 || diff <= 1e-4 * std::max(std::abs(a), std::abs(b));
 }

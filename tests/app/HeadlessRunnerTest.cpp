@@ -83,6 +83,23 @@ TEST(HeadlessRunner, ABadLineStopsTheRunBeforeAnythingRuns) {
     EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 0u);
 }
 
+// Values beyond a 64-bit integer, infinite ones too, are shown in messages as they are: a found
+// field and an argument an operation cannot take. An infinite value matches no finite number.
+TEST(HeadlessRunner, MessagesShowNumbersOfAnySize) {
+    struct Case {
+        const char* script;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"frames 1\nset Probe ScenarioProbe.value 1e30\nexpect field Probe ScenarioProbe.value 0",
+         "t.scn:3: expected Probe ScenarioProbe.value 0, found 1.0000000150474662e+30\n"},
+        {"frames 1\ncall Probe ScenarioProbe.Add 3e38\ncall Probe ScenarioProbe.Scale 2\nexpect field Probe ScenarioProbe.value 0",
+         "t.scn:4: expected Probe ScenarioProbe.value 0, found inf\n"},
+        {"frames 1\ncall Probe ScenarioProbe.Increment 1e38", "t.scn:2: ScenarioProbe.Increment cannot take float 9.999999680285692e+37\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunScript(c.script).err, c.err) << c.script;
+}
+
 TEST(HeadlessRunner, LinesBeforeTheFirstFramesRunBeforeTheSceneIsCreated) {
     // The start scene's probe logs when it starts; before any frame there is no scene at all.
     const Outcome outcome = RunScript("expect field Probe ScenarioProbe.count 0\nframes 1");
