@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioParser.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -10,6 +11,9 @@
 namespace pv::app {
 
 ScenarioScript ScenarioParser::ParseFile(const std::string& path) const {
+    // A folder opens like a file and reads as empty: it would pass as a script without lines.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScenarioError::Malformed(path + ": cannot be read (a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScenarioError::Malformed(path + ": cannot be read");
     std::ostringstream text;
