@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/KeyCode.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -20,7 +21,7 @@ std::optional<KeyCode> KeyOf(const ScenarioArg& arg) {
 
 void CheckKey(const ScenarioLine& line) {
     if (!KeyOf(line.Arg(0)))
-        throw ScenarioError::Malformed(line.command + ": unknown key '" + line.Arg(0).text + "' (see docs/input.md)");
+        throw ScenarioError::Malformed(line.command + ": unknown key " + QuotedText::Single(line.Arg(0).text) + " (see docs/input.md)");
 }
 
 void CheckPointer(const ScenarioLine& line, const ClassDB&) {

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include "app/scenario/ScenarioError.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 namespace {
 constexpr double kDefaultMaxSeconds = 60;
 
-std::string Shown(const ScenarioArg& arg) { return arg.quoted || arg.IsText() ? "\"" + arg.text + "\"" : arg.text; }
+std::string Shown(const ScenarioArg& arg) { return arg.quoted || arg.IsText() ? QuotedText::Double(arg.text) : arg.text; }
 } // namespace
 
 void LineCheck::Int(const ScenarioLine& line, std::size_t i, std::string_view what, int minimum) {

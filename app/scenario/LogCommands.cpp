@@ -6,11 +6,12 @@
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 namespace {
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return QuotedText::Double(text); }
 
 // The first log line at or after `from` that contains the text, or null.
 const LogLine* FindLine(Engine& engine, std::string_view text, std::size_t from) {

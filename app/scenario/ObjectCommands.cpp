@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -17,7 +18,7 @@ Value ArgumentOf(const ScenarioLine& line, std::size_t i) { return line.Has(i) ?
 
 std::string Describe(const Value& arg) {
     if (std::holds_alternative<std::monostate>(arg)) return "no argument";
-    if (std::holds_alternative<std::string>(arg)) return fmt::format("text \"{}\"", std::get<std::string>(arg));
+    if (std::holds_alternative<std::string>(arg)) return "text " + QuotedText::Double(std::get<std::string>(arg));
     return fmt::format("{} {}", TypeNameOf(arg), ToText(arg));
 }
 
@@ -26,11 +27,11 @@ std::pair<const ClassInfo*, const MethodInfo*> OperationOf(const ScenarioLine& l
     const std::string& text = line.Arg(1).text;
     const std::size_t dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-        throw ScenarioError::Malformed(fmt::format("'{}': expected Class.operation", text));
+        throw ScenarioError::Malformed(fmt::format("{}: expected Class.operation", QuotedText::Single(text)));
     const std::string className = text.substr(0, dot), operation = text.substr(dot + 1);
     const ClassInfo* cls = classes.Find(className);
     if (!cls || cls->kind != ClassKind::Component)
-        throw ScenarioError::Malformed(fmt::format("'{}': no component class {}", text, className));
+        throw ScenarioError::Malformed(fmt::format("{}: no component class {}", QuotedText::Single(text), className));
     const Value arg = ArgumentOf(line, 2);
     const MethodInfo* method = cls->FindMethod(operation, arg);
     if (!method && cls->HasMethod(operation))
@@ -60,12 +61,12 @@ void RunSend(ScenarioContext& context, const ScenarioLine& line) {
 void RunClick(ScenarioContext& context, const ScenarioLine& line) {
     GameObject& object = context.Object(line.Arg(0));
     Button* button = object.Get<Button>();
-    if (!button) throw ScenarioError::Failed(fmt::format("a Button on '{}'", object.Name()), "none");
+    if (!button) throw ScenarioError::Failed(fmt::format("a Button on {}", QuotedText::Single(object.Name())), "none");
     if (!button->CanClick()) {
         const char* why = !object.IsActiveInHierarchy() ? "it is inactive"
                           : !button->IsEnabled()         ? "it is disabled"
                                                          : "it is not interactable";
-        throw ScenarioError::Failed(fmt::format("a clickable Button on '{}'", object.Name()), why);
+        throw ScenarioError::Failed(fmt::format("a clickable Button on {}", QuotedText::Single(object.Name())), why);
     }
     button->Click();
 }
@@ -83,7 +84,7 @@ void RunExpectActive(ScenarioContext& context, const ScenarioLine& line) {
     const GameObject& object = context.Object(line.Arg(0));
     const bool wanted = std::get<bool>(line.Arg(1).value);
     if (object.IsActiveSelf() != wanted)
-        throw ScenarioError::Failed(fmt::format("'{}' active {}", object.Name(), wanted),
+        throw ScenarioError::Failed(fmt::format("{} active {}", QuotedText::Single(object.Name()), wanted),
                                     fmt::format("{}", object.IsActiveSelf()));
 }
 

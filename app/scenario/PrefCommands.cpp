@@ -11,6 +11,7 @@
 #include "app/scenario/ScenarioValue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/PrefsStore.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -29,7 +30,7 @@ PrefsStore& StoreOf(ScenarioContext& context, const ScenarioLine& line) {
 std::string Describe(const PrefValue& value) {
     if (auto i = std::get_if<int>(&value)) return fmt::format("int {}", *i);
     if (auto f = std::get_if<float>(&value)) return fmt::format("float {}", ToText(*f));
-    return fmt::format("string \"{}\"", std::get<std::string>(value));
+    return "string " + QuotedText::Double(std::get<std::string>(value));
 }
 
 // VALUE read as the stored type: "3" and 3 both match a stored int 3; a text matches a string.

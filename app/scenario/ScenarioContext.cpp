@@ -9,6 +9,7 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -21,7 +22,7 @@ void ScenarioContext::StartScene() {
     const std::string scene = settings_.scene.value_or("0");
     std::string error;
     if (!engine_.Scenes().LoadNow(scene, error))
-        throw ScenarioError(kExitUnusable, "start scene '" + scene + "': " + error);
+        throw ScenarioError(kExitUnusable, "start scene " + QuotedText::Single(scene) + ": " + error);
 }
 
 void ScenarioContext::RunFrames(long long n) {
@@ -57,7 +58,7 @@ GameObject& ScenarioContext::Object(const ScenarioArg& target) const {
 Component& ScenarioContext::ComponentOf(const GameObject& object, const ClassInfo& cls) {
     for (const auto& c : object.Components())
         if (c->Class().IsA(cls)) return *c;
-    throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls.name, object.Name()), "none");
+    throw ScenarioError::Failed(fmt::format("a {} on {}", cls.name, QuotedText::Single(object.Name())), "none");
 }
 
 void ScenarioContext::Mark() {

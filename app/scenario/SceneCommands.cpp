@@ -7,6 +7,7 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -22,7 +23,7 @@ bool IsActiveScene(Engine& engine, const ScenarioArg& scene) {
 std::string DescribeActiveScene(Engine& engine) {
     const SceneManager& scenes = engine.Scenes();
     if (scenes.ActiveName().empty()) return "no scene";
-    return fmt::format("'{}' (index {})", scenes.ActiveName(), scenes.ActiveBuildIndex());
+    return fmt::format("{} (index {})", QuotedText::Single(scenes.ActiveName()), scenes.ActiveBuildIndex());
 }
 
 void RunLoad(ScenarioContext& context, const ScenarioLine& line) {

@@ -10,6 +10,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/GunHit.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -36,7 +37,7 @@ void CheckDamage(const ScenarioLine& line, const ClassDB& classes) {
 Collider& ColliderOf(GameObject& object) {
     Collider* collider = object.Get<Collider>();
     if (!collider || !object.IsActiveInHierarchy())
-        throw ScenarioError::Failed(fmt::format("an active collider on '{}'", object.Name()),
+        throw ScenarioError::Failed(fmt::format("an active collider on {}", QuotedText::Single(object.Name())),
                                     collider ? "an inactive object" : "none");
     return *collider;
 }
