@@ -14,6 +14,7 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioScript.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace pv::app {
@@ -33,7 +34,7 @@ bool HeadlessRunner::Prepare() {
         try {
             engine_->GetLog().AddFile(*settings_.logOut);
         } catch (const std::exception& e) {
-            err_ << *settings_.logOut << ": cannot be written (" << e.what() << ")\n";
+            err_ << *settings_.logOut << ": cannot be written (" << QuotedText::Escaped(e.what()) << ")\n";
             return false;
         }
     }
@@ -43,13 +44,13 @@ bool HeadlessRunner::Prepare() {
     try {
         GameSetup::InstallServices(*engine_, settings_);
     } catch (const std::exception& e) { // a device profile that cannot be read, say
-        err_ << e.what() << '\n';
+        err_ << QuotedText::Escaped(e.what()) << '\n';
         return false;
     }
     engine_->Scenes().SetDataFolder(settings_.dataDir);
     std::string error;
     if (!engine_->Scenes().LoadBuildList(error)) {
-        err_ << error << '\n';
+        err_ << QuotedText::Escaped(error) << '\n';
         return false;
     }
     return true;
@@ -90,7 +91,7 @@ ExitStatus HeadlessRunner::Run(const ScenarioScript& script) {
             break;
         } catch (const std::exception& e) {
             // Game code runs under the engine's catch; this is the runner's own fault or the engine's.
-            err_ << step.line.Location() << ": internal error: " << e.what() << '\n';
+            err_ << step.line.Location() << ": internal error: " << QuotedText::Escaped(e.what()) << '\n';
             status = kExitUnusable;
             break;
         }
@@ -101,7 +102,8 @@ ExitStatus HeadlessRunner::Run(const ScenarioScript& script) {
 
 void HeadlessRunner::Trace(const ScenarioLine& line) const {
     if (!settings_.trace) return;
-    err_ << fmt::format("[frame {}] {}: {}\n", engine_->GetClock().FrameCount(), line.Location(), line.source);
+    err_ << fmt::format("[frame {}] {}: {}\n", engine_->GetClock().FrameCount(), line.Location(),
+                        QuotedText::Escaped(line.source));
 }
 
 // One JSON line per event, as the analytics service stores them.

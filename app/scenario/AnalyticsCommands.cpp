@@ -1,9 +1,8 @@
-#include "app/scenario/AnalyticsCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
 #include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
@@ -58,7 +57,7 @@ void RunPush(ScenarioContext& context, const ScenarioLine& line) {
 }
 } // namespace
 
-void AnalyticsCommands::Register(CommandRegistry& commands) {
+void ScenarioCommands::RegisterAnalytics(CommandRegistry& commands) {
     commands.AddCheckpoint("event", [](Engine& engine) -> std::size_t {
         const AnalyticsService* analytics = engine.Service<AnalyticsService>();
         return analytics ? analytics->SentEvents().size() : 0;

@@ -1,9 +1,9 @@
-#include "app/scenario/FieldCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
 #include "app/scenario/FieldPath.h"
+#include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioValue.h"
@@ -22,17 +22,35 @@ std::string WithoutArticle(const std::string& text) {
 
 bool IsStaticForm(const ScenarioLine& line) { return !line.Arg(0).quoted && line.Arg(0).text == "static"; }
 
-void CheckStaticLine(const ScenarioLine& line, const ClassDB& classes) {
-    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(1).text).CheckStatic(classes), line.Arg(2));
+// "TARGET Class.field VALUE" at the start of a line.
+void CheckFieldLine(const ScenarioLine& line, const ClassDB& classes) {
+    Target::Parse(line.Arg(0).text).Check(classes);
+    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(1).text).CheckField(classes), line.Arg(2));
+}
+
+void CheckStaticLine(const ScenarioLine& line, const ClassDB& classes, std::size_t at) {
+    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(at).text).CheckStatic(classes), line.Arg(at + 1));
 }
 
 // The component a TARGET Class.field line is about; a failed ScenarioError when it is not there.
 Component& ComponentFor(ScenarioContext& context, const ScenarioLine& line, const FieldPath& path) {
     GameObject& object = context.Object(line.Arg(0));
-    const ClassInfo& cls = *context.GetEngine().Classes().Find(path.ClassName());
-    Component* component = FieldCommands::ComponentOf(object, cls);
-    if (!component) throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls.name, object.Name()), "none");
-    return *component;
+    return ScenarioContext::ComponentOf(object, *context.GetEngine().Classes().Find(path.ClassName()));
+}
+
+// Whether TARGET's Class.field holds VALUE; `found` says what is there instead.
+bool FieldMatches(ScenarioContext& context, const ScenarioLine& line, std::string& found) {
+    try {
+        const FieldPath path = FieldPath::Parse(line.Arg(1).text);
+        const FieldPath::Slot slot = path.Locate(ComponentFor(context, line, path));
+        const Value actual = FieldPath::Read(slot);
+        found = ScenarioValue::Describe(*slot.type, actual);
+        return ScenarioValue::Matches(*slot.type, actual, line.Arg(2), context.GetEngine());
+    } catch (const ScenarioError& e) {
+        if (e.Status() != kExitFailed) throw;
+        found = e.Found() == "none" ? "no " + WithoutArticle(e.Expected()) : e.Found();
+        return false;
+    }
 }
 
 void Write(Engine& engine, const FieldPath::Slot& slot, const ScenarioArg& value) {
@@ -50,10 +68,20 @@ void RunSet(ScenarioContext& context, const ScenarioLine& line) {
     else Write(engine, path.Locate(ComponentFor(context, line, path)), line.Arg(2));
 }
 
+std::string FieldLineText(const ScenarioLine& line) {
+    return fmt::format("{} {} {}", line.Arg(0).text, line.Arg(1).text, line.Arg(2).text);
+}
+
+void RunUntilField(ScenarioContext& context, const ScenarioLine& line) {
+    const double max = LineCheck::MaxSeconds(line, 3);
+    std::string found;
+    if (!context.RunUntil([&] { return FieldMatches(context, line, found); }, max))
+        throw ScenarioError::Failed(fmt::format("{} within {} s", FieldLineText(line), max), found);
+}
+
 void RunExpectField(ScenarioContext& context, const ScenarioLine& line) {
     std::string found;
-    if (!FieldCommands::FieldMatches(context, line, found))
-        throw ScenarioError::Failed(fmt::format("{} {} {}", line.Arg(0).text, line.Arg(1).text, line.Arg(2).text), found);
+    if (!FieldMatches(context, line, found)) throw ScenarioError::Failed(FieldLineText(line), found);
 }
 
 void RunExpectStatic(ScenarioContext& context, const ScenarioLine& line) {
@@ -67,47 +95,27 @@ void RunExpectStatic(ScenarioContext& context, const ScenarioLine& line) {
 }
 } // namespace
 
-Component* FieldCommands::ComponentOf(const GameObject& object, const ClassInfo& cls) {
-    for (const auto& c : object.Components())
-        if (c->Class().IsA(cls)) return c.get();
-    return nullptr;
-}
-
-void FieldCommands::CheckFieldLine(const ScenarioLine& line, const ClassDB& classes) {
-    Target::Parse(line.Arg(0).text).Check(classes);
-    ScenarioValue::CheckFits(FieldPath::Parse(line.Arg(1).text).CheckField(classes), line.Arg(2));
-}
-
-bool FieldCommands::FieldMatches(ScenarioContext& context, const ScenarioLine& line, std::string& found) {
-    try {
-        const FieldPath path = FieldPath::Parse(line.Arg(1).text);
-        const FieldPath::Slot slot = path.Locate(ComponentFor(context, line, path));
-        const Value actual = FieldPath::Read(slot);
-        found = ScenarioValue::Describe(*slot.type, actual);
-        return ScenarioValue::Matches(*slot.type, actual, line.Arg(2), context.GetEngine());
-    } catch (const ScenarioError& e) {
-        if (e.Status() != kExitFailed) throw;
-        found = e.Found() == "none" ? "no " + WithoutArticle(e.Expected()) : e.Found();
-        return false;
-    }
-}
-
-void FieldCommands::Register(CommandRegistry& commands) {
+void ScenarioCommands::RegisterFields(CommandRegistry& commands) {
     commands.Add({.name = "set", .usage = "set TARGET Class.field VALUE | set static Class.field VALUE", .minArgs = 3,
                   .maxArgs = 3,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB& classes) {
-                          if (IsStaticForm(l)) CheckStaticLine(l, classes);
+                          if (IsStaticForm(l)) CheckStaticLine(l, classes, 1);
                           else CheckFieldLine(l, classes);
                       },
                   .run = RunSet});
+    commands.Add({.name = "until-field", .usage = "until-field TARGET Class.field VALUE [MAX]", .minArgs = 3,
+                  .maxArgs = 4, .advancesTime = true,
+                  .parse =
+                      [](const ScenarioLine& l, const ClassDB& classes) {
+                          CheckFieldLine(l, classes);
+                          LineCheck::OptionalMax(l, 3);
+                      },
+                  .run = RunUntilField});
     commands.Add({.name = "expect field", .usage = "expect field TARGET Class.field VALUE", .minArgs = 3, .maxArgs = 3,
                   .parse = CheckFieldLine, .run = RunExpectField});
     commands.Add({.name = "expect static", .usage = "expect static Class.field VALUE", .minArgs = 2, .maxArgs = 2,
-                  .parse =
-                      [](const ScenarioLine& l, const ClassDB& classes) {
-                          ScenarioValue::CheckFits(FieldPath::Parse(l.Arg(0).text).CheckStatic(classes), l.Arg(1));
-                      },
+                  .parse = [](const ScenarioLine& l, const ClassDB& classes) { CheckStaticLine(l, classes, 0); },
                   .run = RunExpectStatic});
 }
 

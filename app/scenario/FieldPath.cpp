@@ -7,12 +7,13 @@
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/reflection/ClassDB.h"
 #include "platform/engine/object/Component.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 namespace {
 ScenarioError Bad(std::string_view text, std::string_view what) {
-    return ScenarioError::Malformed(fmt::format("'{}': {}", text, what));
+    return ScenarioError::Malformed(fmt::format("{}: {}", QuotedText::Single(text), what));
 }
 } // namespace
 

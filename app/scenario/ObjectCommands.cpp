@@ -1,16 +1,15 @@
-#include "app/scenario/ObjectCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
-#include "app/scenario/FieldCommands.h"
 #include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -19,7 +18,7 @@ Value ArgumentOf(const ScenarioLine& line, std::size_t i) { return line.Has(i) ?
 
 std::string Describe(const Value& arg) {
     if (std::holds_alternative<std::monostate>(arg)) return "no argument";
-    if (std::holds_alternative<std::string>(arg)) return fmt::format("text \"{}\"", std::get<std::string>(arg));
+    if (std::holds_alternative<std::string>(arg)) return "text " + QuotedText::Double(std::get<std::string>(arg));
     return fmt::format("{} {}", TypeNameOf(arg), ToText(arg));
 }
 
@@ -28,11 +27,11 @@ std::pair<const ClassInfo*, const MethodInfo*> OperationOf(const ScenarioLine& l
     const std::string& text = line.Arg(1).text;
     const std::size_t dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-        throw ScenarioError::Malformed(fmt::format("'{}': expected Class.operation", text));
+        throw ScenarioError::Malformed(fmt::format("{}: expected Class.operation", QuotedText::Single(text)));
     const std::string className = text.substr(0, dot), operation = text.substr(dot + 1);
     const ClassInfo* cls = classes.Find(className);
     if (!cls || cls->kind != ClassKind::Component)
-        throw ScenarioError::Malformed(fmt::format("'{}': no component class {}", text, className));
+        throw ScenarioError::Malformed(fmt::format("{}: no component class {}", QuotedText::Single(text), className));
     const Value arg = ArgumentOf(line, 2);
     const MethodInfo* method = cls->FindMethod(operation, arg);
     if (!method && cls->HasMethod(operation))
@@ -49,11 +48,10 @@ void CheckCall(const ScenarioLine& line, const ClassDB& classes) {
 void RunCall(ScenarioContext& context, const ScenarioLine& line) {
     Engine& engine = context.GetEngine();
     const auto [cls, method] = OperationOf(line, engine.Classes());
-    GameObject& object = context.Object(line.Arg(0));
-    Component* component = FieldCommands::ComponentOf(object, *cls);
-    if (!component) throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls->name, object.Name()), "none");
+    Component& component = ScenarioContext::ComponentOf(context.Object(line.Arg(0)), *cls);
     const Value arg = ArgumentOf(line, 2);
-    engine.GuardCall(*component, method->name, [&] { method->invoke(*component, arg); });
+    const MethodInfo& operation = *method; // clang 14 cannot capture a structured binding
+    engine.GuardCall(component, operation.name, [&] { operation.invoke(component, arg); });
 }
 
 void RunSend(ScenarioContext& context, const ScenarioLine& line) {
@@ -63,12 +61,12 @@ void RunSend(ScenarioContext& context, const ScenarioLine& line) {
 void RunClick(ScenarioContext& context, const ScenarioLine& line) {
     GameObject& object = context.Object(line.Arg(0));
     Button* button = object.Get<Button>();
-    if (!button) throw ScenarioError::Failed(fmt::format("a Button on '{}'", object.Name()), "none");
+    if (!button) throw ScenarioError::Failed(fmt::format("a Button on {}", QuotedText::Single(object.Name())), "none");
     if (!button->CanClick()) {
         const char* why = !object.IsActiveInHierarchy() ? "it is inactive"
                           : !button->IsEnabled()         ? "it is disabled"
                                                          : "it is not interactable";
-        throw ScenarioError::Failed(fmt::format("a clickable Button on '{}'", object.Name()), why);
+        throw ScenarioError::Failed(fmt::format("a clickable Button on {}", QuotedText::Single(object.Name())), why);
     }
     button->Click();
 }
@@ -86,7 +84,7 @@ void RunExpectActive(ScenarioContext& context, const ScenarioLine& line) {
     const GameObject& object = context.Object(line.Arg(0));
     const bool wanted = std::get<bool>(line.Arg(1).value);
     if (object.IsActiveSelf() != wanted)
-        throw ScenarioError::Failed(fmt::format("'{}' active {}", object.Name(), wanted),
+        throw ScenarioError::Failed(fmt::format("{} active {}", QuotedText::Single(object.Name()), wanted),
                                     fmt::format("{}", object.IsActiveSelf()));
 }
 
@@ -95,7 +93,7 @@ void CheckTargets(const ScenarioLine& line, const ClassDB& classes, std::size_t 
 }
 } // namespace
 
-void ObjectCommands::Register(CommandRegistry& commands) {
+void ScenarioCommands::RegisterObjects(CommandRegistry& commands) {
     commands.Add({.name = "call", .usage = "call TARGET Class.operation [ARG]", .minArgs = 2, .maxArgs = 3,
                   .parse = CheckCall, .run = RunCall});
     commands.Add({.name = "send", .usage = "send TARGET Message [ARG]", .minArgs = 2, .maxArgs = 3,

@@ -1,18 +1,26 @@
-#include "app/scenario/PrefCommands.h"
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
+#include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioLexer.h"
 #include "app/scenario/ScenarioValue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/PrefsStore.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 namespace {
+void CheckPrefSet(const ScenarioLine& line, const ClassDB&) {
+    LineCheck::OneOf(line, 1, "the type", {"int", "string"});
+    if (line.Arg(1).text == "int") LineCheck::Int(line, 2, "VALUE", std::numeric_limits<int>::min());
+}
+
 PrefsStore& StoreOf(ScenarioContext& context, const ScenarioLine& line) {
     PrefsStore* store = context.GetEngine().Service<PrefsStore>();
     if (!store) throw ScenarioError::Unavailable(line.command);
@@ -22,7 +30,7 @@ PrefsStore& StoreOf(ScenarioContext& context, const ScenarioLine& line) {
 std::string Describe(const PrefValue& value) {
     if (auto i = std::get_if<int>(&value)) return fmt::format("int {}", *i);
     if (auto f = std::get_if<float>(&value)) return fmt::format("float {}", ToText(*f));
-    return fmt::format("string \"{}\"", std::get<std::string>(value));
+    return "string " + QuotedText::Double(std::get<std::string>(value));
 }
 
 // VALUE read as the stored type: "3" and 3 both match a stored int 3; a text matches a string.
@@ -54,9 +62,11 @@ void RunExpectPref(ScenarioContext& context, const ScenarioLine& line) {
 }
 } // namespace
 
-void PrefCommands::Register(CommandRegistry& commands) {
-    commands.SetRun("pref-set", RunPrefSet);
-    commands.SetRun("expect pref", RunExpectPref);
+void ScenarioCommands::RegisterPrefs(CommandRegistry& commands) {
+    commands.Add({.name = "pref-set", .usage = "pref-set KEY int|string VALUE", .minArgs = 3, .maxArgs = 3,
+                  .parse = CheckPrefSet, .run = RunPrefSet});
+    commands.Add({.name = "expect pref", .usage = "expect pref KEY [VALUE]", .minArgs = 1, .maxArgs = 2,
+                  .run = RunExpectPref});
 }
 
 } // namespace pv::app

@@ -1,31 +1,19 @@
 #include "app/scenario/ScenarioCommands.h"
 
-#include "app/scenario/AnalyticsCommands.h"
-#include "app/scenario/FieldCommands.h"
-#include "app/scenario/InputCommands.h"
-#include "app/scenario/LogCommands.h"
-#include "app/scenario/ObjectCommands.h"
-#include "app/scenario/PrefCommands.h"
-#include "app/scenario/SceneCommands.h"
-#include "app/scenario/ServiceCommands.h"
-#include "app/scenario/TimeCommands.h"
-#include "app/scenario/UrlCommands.h"
-#include "app/scenario/WorldCommands.h"
-
 namespace pv::app {
 
 void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
-    TimeCommands::Register(commands);
-    SceneCommands::Register(commands);
-    LogCommands::Register(commands);
-    FieldCommands::Register(commands);
-    ObjectCommands::Register(commands);
-    AnalyticsCommands::Register(commands);
-    ServiceCommands::Register(commands);
-    WorldCommands::Register(commands);
-    InputCommands::Register(commands);
-    PrefCommands::Register(commands);
-    UrlCommands::Register(commands);
+    RegisterTime(commands);
+    RegisterScenes(commands);
+    RegisterLog(commands);
+    RegisterFields(commands);
+    RegisterObjects(commands);
+    RegisterInput(commands);
+    RegisterWorld(commands);
+    RegisterPrefs(commands);
+    RegisterAnalytics(commands);
+    RegisterUrls(commands);
+    RegisterAds(commands);
 }
 
 } // namespace pv::app

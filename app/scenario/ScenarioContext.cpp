@@ -1,10 +1,15 @@
 #include "app/scenario/ScenarioContext.h"
 
 #include <cmath>
+#include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "app/scenario/LineCheck.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -17,7 +22,7 @@ void ScenarioContext::StartScene() {
     const std::string scene = settings_.scene.value_or("0");
     std::string error;
     if (!engine_.Scenes().LoadNow(scene, error))
-        throw ScenarioError(kExitUnusable, "start scene '" + scene + "': " + error);
+        throw ScenarioError(kExitUnusable, "start scene " + QuotedText::Single(scene) + ": " + error);
 }
 
 void ScenarioContext::RunFrames(long long n) {
@@ -25,6 +30,9 @@ void ScenarioContext::RunFrames(long long n) {
 }
 
 long long ScenarioContext::FramesFor(double seconds) const {
+    // The parse checks keep times in range; beyond it the count below would not fit.
+    if (!(seconds >= 0 && seconds <= LineCheck::kMaxSeconds))
+        throw std::logic_error(fmt::format("{} s is not a time a line may run", seconds));
     // A hair below a whole count of frames is that count: 0.5 s at 60 fps is 30 frames, not 31.
     return static_cast<long long>(std::ceil(seconds / engine_.Options().frameTime - 1e-6));
 }
@@ -45,6 +53,12 @@ GameObject& ScenarioContext::Object(const ScenarioArg& target) const {
     GameObject* found = Target::Parse(target.text).Find(engine_);
     if (!found) throw ScenarioError::Failed("an object " + target.text, "none");
     return *found;
+}
+
+Component& ScenarioContext::ComponentOf(const GameObject& object, const ClassInfo& cls) {
+    for (const auto& c : object.Components())
+        if (c->Class().IsA(cls)) return *c;
+    throw ScenarioError::Failed(fmt::format("a {} on {}", cls.name, QuotedText::Single(object.Name())), "none");
 }
 
 void ScenarioContext::Mark() {

@@ -10,6 +10,8 @@
 #include "app/scenario/ScenarioArg.h"
 
 namespace pv {
+class ClassInfo;
+class Component;
 class Engine;
 class GameObject;
 } // namespace pv
@@ -42,6 +44,9 @@ public:
 
     /// The object a target argument names; a failed ScenarioError when there is none.
     GameObject& Object(const ScenarioArg& target) const;
+    /// The first component of the class (or a class derived from it) on the object; a failed
+    /// ScenarioError ("expected a Button on 'Play', found none") when there is none.
+    static Component& ComponentOf(const GameObject& object, const ClassInfo& cls);
 
     /// Remembers where every checkpoint channel stands; later checks look only after it.
     void Mark();

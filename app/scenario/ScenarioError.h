@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/QuotedText.h"
+
 namespace pv::app {
 
 /// Exit statuses of a headless run.
@@ -12,12 +14,15 @@ enum ExitStatus : int {
 };
 
 /// Stops a run: the line it came from is prefixed by the runner ("<file>:<line>: <message>").
+/// The message is one line whatever texts of the script or the scene went into it: control
+/// characters are escaped when the error is made (QuotedText::Escaped), a NUL byte too.
 class ScenarioError : public std::runtime_error {
 public:
-    ScenarioError(ExitStatus status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    ScenarioError(ExitStatus status, const std::string& message)
+        : std::runtime_error(QuotedText::Escaped(message)), status_(status) {}
     ScenarioError(const std::string& expected, const std::string& found)
-        : std::runtime_error("expected " + expected + ", found " + found), status_(kExitFailed), expected_(expected),
-          found_(found) {}
+        : std::runtime_error(QuotedText::Escaped("expected " + expected + ", found " + found)), status_(kExitFailed),
+          expected_(QuotedText::Escaped(expected)), found_(QuotedText::Escaped(found)) {}
 
     ExitStatus Status() const { return status_; }
     /// The same error with its place in front: "<file>:<line>: <message>".

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/scenario/ScenarioError.h"
 
@@ -48,14 +51,18 @@ Value ScenarioLexer::TypeOf(std::string_view word) {
         const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
         const auto [ptr, ec] = std::from_chars(begin, word.data() + word.size(), value);
         if (ec == std::errc{} && ptr == word.data() + word.size()) return value;
-        throw ScenarioError::Malformed("number out of range: " + std::string(word));
+        throw ScenarioError::Malformed(fmt::format("number out of range: {} (whole numbers reach from {} to {})", word,
+                                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     if (IsFloatLiteral(word)) {
         const std::string text(word);
         errno = 0;
         const double d = std::strtod(text.c_str(), nullptr);
-        if (errno == ERANGE || d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max())
-            throw ScenarioError::Malformed("number out of range: " + text);
+        if (errno == ERANGE && std::abs(d) < 1)
+            throw ScenarioError::Malformed("number out of range: " + text + " (closer to 0 than a number can be; write 0)");
+        if (errno == ERANGE || std::abs(d) > std::numeric_limits<float>::max())
+            throw ScenarioError::Malformed(fmt::format("number out of range: {} (numbers reach from -{:g} to {:g})", text,
+                                                       std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
         return static_cast<float>(d);
     }
     return std::string(word);

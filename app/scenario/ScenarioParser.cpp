@@ -1,15 +1,20 @@
 #include "app/scenario/ScenarioParser.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioLexer.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 ScenarioScript ScenarioParser::ParseFile(const std::string& path) const {
+    // A folder opens like a file and reads as empty: it would pass as a script without lines.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScenarioError::Malformed(path + ": cannot be read (a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScenarioError::Malformed(path + ": cannot be read");
     std::ostringstream text;
@@ -59,12 +64,12 @@ const CommandEntry& ScenarioParser::CommandOf(ScenarioLine& line) const {
     std::string name = first.text;
     if (commands_.IsFamily(first.text)) {
         if (line.args.size() < 2 || line.args[1].quoted)
-            throw ScenarioError::Malformed("'" + first.text + "' needs a kind (see docs/scenario.md)");
+            throw ScenarioError::Malformed(QuotedText::Single(first.text) + " needs a kind (see docs/scenario.md)");
         name += " " + line.args[1].text;
         words = 2;
     }
     const CommandEntry* command = commands_.Find(name);
-    if (!command) throw ScenarioError::Malformed("unknown command '" + name + "'");
+    if (!command) throw ScenarioError::Malformed("unknown command " + QuotedText::Single(name));
     line.command = name;
     line.args.erase(line.args.begin(), line.args.begin() + static_cast<std::ptrdiff_t>(words));
     return *command;

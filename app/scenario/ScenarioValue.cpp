@@ -8,6 +8,7 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -28,11 +29,13 @@ bool IsReference(FieldKind kind) { return kind == FieldKind::ObjectRef || kind =
 bool IsNone(const ScenarioArg& arg) { return !arg.quoted && arg.text == "none"; }
 
 ScenarioError DoesNotFit(const TypeDesc& type, const ScenarioArg& arg, std::string_view expected) {
-    return ScenarioError::Malformed(fmt::format("'{}' does not fit a field of type {} (expected {})", arg.text, type.Name(), expected));
+    return ScenarioError::Malformed(fmt::format("{} does not fit a field of type {} (expected {})", QuotedText::Single(arg.text), type.Name(), expected));
 }
 } // namespace
 
 bool ScenarioValue::NumbersMatch(double a, double b) {
+    // The relative tolerance of an infinity is infinite: it would match every number.
+    if (!std::isfinite(a) || !std::isfinite(b)) return a == b;
     const double diff = std::abs(a - b);
     return diff <= 1e-6 || diff <= 1e-4 * std::max(std::abs(a), std::abs(b));
 }
@@ -142,7 +145,7 @@ bool ScenarioValue::Matches(const TypeDesc& type, const Value& actual, const Sce
 
 std::string ScenarioValue::Describe(const TypeDesc& type, const Value& actual) {
     switch (type.Kind()) {
-    case FieldKind::Text: return "\"" + std::get<std::string>(actual) + "\"";
+    case FieldKind::Text: return QuotedText::Double(std::get<std::string>(actual));
     case FieldKind::Enum: {
         const int value = std::get<int>(actual);
         const std::string* name = type.Enum() ? type.Enum()->NameOf(value) : nullptr;
@@ -151,12 +154,12 @@ std::string ScenarioValue::Describe(const TypeDesc& type, const Value& actual) {
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef: {
         const GameObject* held = ObjectOf(actual);
-        return held ? "'" + held->Name() + "'" : "none";
+        return held ? QuotedText::Single(held->Name()) : "none";
     }
     case FieldKind::AssetRef: {
         const auto* handle = std::get_if<ObjectValue>(&actual);
         const auto* asset = handle ? dynamic_cast<const Asset*>(ObjectRegistry::Get(handle->handle)) : nullptr;
-        return asset ? "\"" + asset->Path() + "\"" : "none";
+        return asset ? QuotedText::Double(asset->Path()) : "none";
     }
     default: return ToText(actual);
     }
@@ -178,7 +181,7 @@ Value ScenarioValue::ToFieldValue(const TypeDesc& type, const ScenarioArg& arg, 
     const ClassInfo* wanted = type.Class();
     for (const auto& c : object->Components())
         if (wanted && c->Class().IsA(*wanted)) return ObjectValue{c->GetHandle()};
-    throw ScenarioError::Failed(fmt::format("a {} on '{}'", type.Name(), object->Name()), "none");
+    throw ScenarioError::Failed(fmt::format("a {} on {}", type.Name(), QuotedText::Single(object->Name())), "none");
 }
 
 } // namespace pv::app

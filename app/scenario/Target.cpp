@@ -4,6 +4,7 @@
 
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -24,14 +25,14 @@ GameObject* ObjectOf(const Value& value) {
 std::string Target::ReadIndexed(std::string_view part, std::optional<int>& index, std::string_view whole) {
     const std::size_t open = part.find('[');
     const std::string name(part.substr(0, open));
-    if (name.empty()) throw ScenarioError::Malformed("target '" + std::string(whole) + "' lacks a name");
+    if (name.empty()) throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + " lacks a name");
     if (open == std::string_view::npos) return name;
-    if (part.back() != ']') throw ScenarioError::Malformed("target '" + std::string(whole) + "': ']' must end an index");
+    if (part.back() != ']') throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": ']' must end an index");
     const std::string_view digits = part.substr(open + 1, part.size() - open - 2);
     int value = -1;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size() || value < 0)
-        throw ScenarioError::Malformed("target '" + std::string(whole) + "': the index must be a whole number from 0");
+        throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": the index must be a whole number from 0");
     index = value;
     return name;
 }
@@ -53,7 +54,7 @@ Target Target::Parse(std::string_view text) {
     }
     if (text[0] == '/') {
         if (text.size() == 1 || text.back() == '/' || text.find("//") != std::string_view::npos)
-            throw ScenarioError::Malformed("target '" + whole + "': a path names each object (/Root/Child)");
+            throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": a path names each object (/Root/Child)");
         Target t(Kind::Path, whole);
         t.name_ = whole.substr(1);
         return t;
@@ -66,16 +67,16 @@ Target Target::Parse(std::string_view text) {
 void Target::Check(const ClassDB& classes) const {
     if (kind_ != Kind::Type && kind_ != Kind::TypeField) return;
     const ClassInfo* cls = classes.Find(name_);
-    if (!cls || cls->kind != ClassKind::Component) throw ScenarioError::Malformed("target '" + text_ + "': no component class " + name_);
+    if (!cls || cls->kind != ClassKind::Component) throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": no component class " + name_);
     if (kind_ == Kind::Type) return;
     const FieldInfo* field = cls->FindField(field_);
-    if (!field) throw ScenarioError::Malformed("target '" + text_ + "': " + name_ + " has no field " + field_);
+    if (!field) throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + name_ + " has no field " + field_);
     const FieldKind kind = field->type->Kind();
     const bool refArray = kind == FieldKind::Array && IsRefKind(field->type->Element()->Kind());
     if (refArray && !fieldIndex_)
-        throw ScenarioError::Malformed("target '" + text_ + "': " + field_ + " is an array; name an element (" + field_ + "[0])");
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ + " is an array; name an element (" + field_ + "[0])");
     if (!refArray && (fieldIndex_ || !IsRefKind(kind)))
-        throw ScenarioError::Malformed("target '" + text_ + "': " + field_ + " does not hold objects (" +
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ + " does not hold objects (" +
                                        field->type->Name() + ")");
 }
 

@@ -1,8 +1,7 @@
-#include "app/scenario/UrlCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
@@ -39,13 +38,13 @@ void RunExpectNoUrl(ScenarioContext& context, const ScenarioLine& line) {
 }
 } // namespace
 
-void UrlCommands::Register(CommandRegistry& commands) {
+void ScenarioCommands::RegisterUrls(CommandRegistry& commands) {
     commands.AddCheckpoint("url", [](Engine& engine) -> std::size_t {
         const UrlOpener* opener = engine.Service<UrlOpener>();
         return opener ? opener->Requests().size() : 0;
     });
-    commands.SetRun("expect url", RunExpectUrl);
-    commands.SetRun("expect no-url", RunExpectNoUrl);
+    commands.Add({.name = "expect url", .usage = "expect url URL", .minArgs = 1, .maxArgs = 1, .run = RunExpectUrl});
+    commands.Add({.name = "expect no-url", .usage = "expect no-url URL", .minArgs = 1, .maxArgs = 1, .run = RunExpectNoUrl});
 }
 
 } // namespace pv::app

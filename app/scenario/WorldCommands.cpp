@@ -1,8 +1,8 @@
-#include "app/scenario/WorldCommands.h"
-
 #include <fmt/format.h>
 
 #include "app/scenario/CommandRegistry.h"
+#include "app/scenario/LineCheck.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
@@ -10,14 +10,34 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/GunHit.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
 namespace {
+void CheckTarget(const ScenarioLine& line, const ClassDB& classes, std::size_t i) {
+    Target::Parse(line.Arg(i).text).Check(classes);
+}
+
+void CheckTouch(const ScenarioLine& line, const ClassDB& classes) {
+    for (std::size_t i = 0; i < line.Count(); ++i) CheckTarget(line, classes, i);
+}
+
+void CheckTouchHold(const ScenarioLine& line, const ClassDB& classes) {
+    CheckTarget(line, classes, 0);
+    if (line.Count() == 3) CheckTarget(line, classes, 1);
+    LineCheck::Seconds(line, line.Count() - 1, "SECONDS");
+}
+
+void CheckDamage(const ScenarioLine& line, const ClassDB& classes) {
+    CheckTarget(line, classes, 0);
+    LineCheck::Number(line, 1, "N");
+}
+
 Collider& ColliderOf(GameObject& object) {
     Collider* collider = object.Get<Collider>();
     if (!collider || !object.IsActiveInHierarchy())
-        throw ScenarioError::Failed(fmt::format("an active collider on '{}'", object.Name()),
+        throw ScenarioError::Failed(fmt::format("an active collider on {}", QuotedText::Single(object.Name())),
                                     collider ? "an inactive object" : "none");
     return *collider;
 }
@@ -52,10 +72,15 @@ void RunDamage(ScenarioContext& context, const ScenarioLine& line) {
 }
 } // namespace
 
-void WorldCommands::Register(CommandRegistry& commands) {
-    commands.SetRun("touch", RunTouch);
-    commands.SetRun("touch-hold", RunTouchHold);
-    commands.SetRun("damage", RunDamage);
+// Contacts are injected into the physics world, which must be an engine service; without it these
+// stop the run as not available. A contact takes effect in the next physics step.
+void ScenarioCommands::RegisterWorld(CommandRegistry& commands) {
+    commands.Add({.name = "touch", .usage = "touch TARGET [OTHER]", .minArgs = 1, .maxArgs = 2, .parse = CheckTouch,
+                  .run = RunTouch});
+    commands.Add({.name = "touch-hold", .usage = "touch-hold TARGET [OTHER] SECONDS", .minArgs = 2, .maxArgs = 3,
+                  .parse = CheckTouchHold, .run = RunTouchHold});
+    commands.Add({.name = "damage", .usage = "damage TARGET N", .minArgs = 2, .maxArgs = 2, .parse = CheckDamage,
+                  .run = RunDamage});
 }
 
 } // namespace pv::app

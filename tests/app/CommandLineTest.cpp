@@ -104,6 +104,23 @@ TEST(Program, SceneCheckPrintsOkOrTheOneErrorLine) {
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
 
+// A script that cannot be read is an unusable run (exit 2), never an empty script that passes.
+TEST(Program, AScriptThatCannotBeReadExitsWithStatusTwo) {
+    const std::string user = ::testing::TempDir() + "/pvgame-unreadable-script";
+    const std::string folder = PVGAME_TEST_DIR "/scenarios";
+    const std::string missing = PVGAME_TEST_DIR "/scenarios/no-such-script.scn";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, folder + ": cannot be read (a folder)\n"},
+        {missing, missing + ": cannot be read\n"},
+    };
+    for (const auto& [script, message] : cases) {
+        std::string out;
+        EXPECT_EQ(RunMain({"--headless", "--script", script.c_str(), "--data", folder.c_str(), "--user-dir", user.c_str()}, out),
+                  2);
+        EXPECT_EQ(out, message);
+    }
+}
+
 TEST(Program, EventsPrintsTheTableOfTheUserFolder) {
     std::string out;
     const std::string user = ::testing::TempDir() + "/pvgame-events-none";

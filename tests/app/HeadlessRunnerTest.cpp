@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,52 @@ TEST(HeadlessRunner, ABadLineStopsTheRunBeforeAnythingRuns) {
     HeadlessRunner runner(FixtureSettings(), err);
     EXPECT_EQ(runner.RunText("frames 10\nframes x", "t.scn"), kExitUnusable);
     EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 0u);
+}
+
+// Values beyond a 64-bit integer, infinite ones too, are shown in messages as they are: a found
+// field and an argument an operation cannot take. An infinite value matches no finite number.
+TEST(HeadlessRunner, MessagesShowNumbersOfAnySize) {
+    struct Case {
+        const char* script;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"frames 1\nset Probe ScenarioProbe.value 1e30\nexpect field Probe ScenarioProbe.value 0",
+         "t.scn:3: expected Probe ScenarioProbe.value 0, found 1.0000000150474662e+30\n"},
+        {"frames 1\ncall Probe ScenarioProbe.Add 3e38\ncall Probe ScenarioProbe.Scale 2\nexpect field Probe ScenarioProbe.value 0",
+         "t.scn:4: expected Probe ScenarioProbe.value 0, found inf\n"},
+        {"frames 1\ncall Probe ScenarioProbe.Increment 1e38", "t.scn:2: ScenarioProbe.Increment cannot take float 9.999999680285692e+37\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunScript(c.script).err, c.err) << c.script;
+}
+
+// Texts of the script and the scene reach a message quoted, with control characters escaped: one
+// error is one line, a terminal escape code is shown, not sent, and a NUL byte does not cut it short.
+TEST(HeadlessRunner, OneErrorIsOneLine) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string script;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect active \"a\\nb\" true", R"(t.scn:2: expected an object a\nb, found none)"},
+        {"frames 1\nfrob\x1b[2Jnicate", R"(t.scn:2: unknown command 'frob\x1b[2Jnicate')"},
+        {"frames 1\nfrob\0nicate"s, R"(t.scn:2: unknown command 'frob\x00nicate')"},
+        {"frames 1\nexpect log \"a\\nb\"", R"(t.scn:2: expected a log line containing "a\nb", found none)"},
+        {"frames 1\ncall Probe ScenarioProbe.Say \"two\\nlines\"\nexpect no-log two",
+         R"(t.scn:3: expected no log line containing "two", found "Probe says: two\nlines")"},
+        {"frames 1\nset Probe ScenarioProbe.text \"\x1b[31m\\\"red\\\"\"\nexpect field Probe ScenarioProbe.text x",
+         R"(t.scn:3: expected Probe ScenarioProbe.text x, found "\x1b[31m\"red\"")"},
+        {"key \"Esc\\ncape\"", R"(t.scn:1: key: unknown key 'Esc\ncape' (see docs/input.md))"},
+        {"pref-set k string \"x\\ny\"\nexpect pref k z", R"(t.scn:2: expected pref k z, found string "x\ny")"},
+        {"frames 1\nexpect field \"Pro\\nbe\" ScenarioProbe.count 1", R"(t.scn:2: expected Pro\nbe ScenarioProbe.count 1, found no object Pro\nbe)"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunScript(c.script);
+        EXPECT_EQ(outcome.err, c.err + "\n");
+        const std::string line = outcome.err.substr(0, outcome.err.size() - 1);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return ch >= 0 && ch < 0x20; })) << line;
+    }
 }
 
 TEST(HeadlessRunner, LinesBeforeTheFirstFramesRunBeforeTheSceneIsCreated) {

@@ -1,13 +1,16 @@
 #include "platform/engine/reflection/Value.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace pv {
 
 namespace {
 std::string Num(double v) {
-    if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e15)
-        return fmt::format("{}", static_cast<long long>(v));
+    // Whole numbers print without a point. The range comes first: converting a double that does
+    // not fit (1e38, inf, NaN) to an integer is undefined.
+    if (std::abs(v) < 1e15 && v == std::trunc(v)) return fmt::format("{}", static_cast<long long>(v));
     return fmt::format("{}", v);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv {
 
@@ -22,8 +23,8 @@ std::string EnumChoices(const EnumInfo& e) {
 
 std::string Describe(const SceneTarget& target) {
     if (target.component)
-        return fmt::format("component {} of '{}'", target.component->Class().name, target.object->Name());
-    return fmt::format("object '{}'", target.object->Name());
+        return fmt::format("component {} of {}", target.component->Class().name, QuotedText::Single(target.object->Name()));
+    return fmt::format("object {}", QuotedText::Single(target.object->Name()));
 }
 } // namespace
 
@@ -194,7 +195,7 @@ const SceneTarget& SceneFieldWriter::Lookup(const TypeDesc& type, SceneJson valu
     if (!value.IsObject() || value.Size() != 1 || !ref.IsString())
         Mismatch(fmt::format("a reference to {} ({{\"ref\": \"id\"}} or null)", type.Name()), value);
     const SceneTarget* target = ids_.Find(ref.String());
-    if (!target) Fail(fmt::format("dangling reference: no object or component has the id '{}'", ref.String()));
+    if (!target) Fail(fmt::format("dangling reference: no object or component has the id {}", QuotedText::Single(ref.String())));
     return *target;
 }
 
@@ -202,7 +203,7 @@ Handle SceneFieldWriter::ObjectRefHandle(const TypeDesc& type, SceneJson value) 
     if (value.IsNull()) return {};
     const SceneTarget& target = Lookup(type, value);
     if (target.component)
-        Fail(fmt::format("expected a reference to an object, found '{}', the id of {}", value.Find("ref").String(),
+        Fail(fmt::format("expected a reference to an object, found {}, the id of {}", QuotedText::Single(value.Find("ref").String()),
                          Describe(target)));
     return target.handle;
 }
@@ -232,7 +233,7 @@ Value SceneFieldWriter::ToAsset(const TypeDesc& type, SceneJson value) const {
     Asset* asset = engine_.Assets().Load(*cls, std::string(value.String()), &error);
     if (!asset) {
         if (error.find(value.String()) != std::string::npos) Fail(error);
-        Fail(fmt::format("cannot load {} '{}': {}", cls->name, value.String(), error));
+        Fail(fmt::format("cannot load {} {}: {}", cls->name, QuotedText::Single(value.String()), error));
     }
     return ObjectValue{asset->GetHandle()};
 }

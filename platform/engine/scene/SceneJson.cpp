@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/QuotedText.h"
+
 namespace pv {
 
 const SceneDocument::Node SceneJson::kAbsent{};
@@ -65,8 +67,11 @@ std::string SceneJson::Describe() const {
     case Kind::Float: return fmt::format("number {}", Node().number);
     case Kind::String: {
         const std::string_view s = String();
-        if (s.size() <= kShownCharacters) return fmt::format("text \"{}\"", s);
-        return fmt::format("text \"{}...\"", s.substr(0, kShownCharacters));
+        if (s.size() <= kShownCharacters) return "text " + QuotedText::Double(s);
+        // Cut at a character boundary, not inside a UTF-8 sequence.
+        std::size_t shown = kShownCharacters;
+        while (shown > 0 && (static_cast<unsigned char>(s[shown]) & 0xC0) == 0x80) --shown;
+        return "text " + QuotedText::Double(std::string(s.substr(0, shown)) + "...");
     }
     case Kind::Array: return Size() == 1 ? "an array of 1" : fmt::format("an array of {}", Size());
     case Kind::Object: return "an object";

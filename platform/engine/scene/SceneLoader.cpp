@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneFileError.h"
 
@@ -27,8 +28,8 @@ constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotatio
 std::string LabelOf(Engine& engine, const std::string& file) {
     const std::string& folder = engine.Scenes().DataFolder();
     if (!folder.empty() && file.size() > folder.size() + 1 && file.starts_with(folder) && file[folder.size()] == '/')
-        return file.substr(folder.size() + 1);
-    return file;
+        return QuotedText::Escaped(file.substr(folder.size() + 1));
+    return QuotedText::Escaped(file);
 }
 
 std::string Expect(std::string_view key, std::string_view expected, SceneJson found) {
@@ -58,7 +59,7 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
         }
         std::string expected;
         for (std::string_view k : keys) expected += fmt::format("{}\"{}\"", expected.empty() ? "" : ", ", k);
-        Fail(entry, component, fmt::format("unknown key \"{}\" in the {} (expected {})", key, what, expected));
+        Fail(entry, component, fmt::format("unknown key {} in the {} (expected {})", QuotedText::Double(key), what, expected));
     }
     return values;
 }
@@ -102,7 +103,7 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
         error = e.what();
     } catch (const std::exception& e) {
         // A game class that throws while being built or set: still one line, still nothing loaded.
-        error = fmt::format("{}: {}", label, e.what());
+        error = fmt::format("{}: {}", label, QuotedText::Escaped(e.what()));
     } catch (...) {
         error = label + ": unknown error";
     }
@@ -256,9 +257,10 @@ void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const Obje
     const SceneTarget* first = ids_.Add(id, target);
     if (!first) return;
     const std::string other = first->component
-                                  ? fmt::format("component {} of '{}'", first->component->Class().name, first->object->Name())
-                                  : fmt::format("object '{}'", first->object->Name());
-    Fail(&entry, component, fmt::format("duplicate id '{}' (already the id of {})", id, other));
+                                  ? fmt::format("component {} of {}", first->component->Class().name,
+                                                QuotedText::Single(first->object->Name()))
+                                  : fmt::format("object {}", QuotedText::Single(first->object->Name()));
+    Fail(&entry, component, fmt::format("duplicate id {} (already the id of {})", QuotedText::Single(id), other));
 }
 
 // Hierarchy -----------------------------------------------------------------------------------
@@ -268,14 +270,14 @@ void SceneLoader::ResolveParents() {
         if (!entry.parent) continue;
         const std::string_view id = entry.parent.String();
         const SceneTarget* target = ids_.Find(id);
-        if (!target) Fail(&entry, nullptr, fmt::format("parent '{}' does not exist", id));
+        if (!target) Fail(&entry, nullptr, fmt::format("parent {} does not exist", QuotedText::Single(id)));
         if (target->component)
-            Fail(&entry, nullptr, fmt::format("parent '{}' is the id of a component, not of an object", id));
+            Fail(&entry, nullptr, fmt::format("parent {} is the id of a component, not of an object", QuotedText::Single(id)));
         const ObjectEntry& parent = entries_[target->entry];
         if (parent.isTemplate != entry.isTemplate)
             Fail(&entry, nullptr,
-                 entry.isTemplate ? fmt::format("parent '{}' is a scene object; a template's parent must be a template", id)
-                                  : fmt::format("parent '{}' is a template; a scene object's parent must be a scene object", id));
+                 entry.isTemplate ? fmt::format("parent {} is a scene object; a template's parent must be a template", QuotedText::Single(id))
+                                  : fmt::format("parent {} is a template; a scene object's parent must be a scene object", QuotedText::Single(id)));
         entry.parentEntry = target->entry;
     }
 }
@@ -298,7 +300,7 @@ void SceneLoader::CheckForCycles() const {
             for (auto i = from; i != path.end(); ++i) chain += std::string(entries_[*i].id) + " -> ";
             chain += entries_[at].id;
             const ObjectEntry& entry = entries_[at];
-            Fail(&entry, nullptr, fmt::format("parent '{}' makes a cycle: {}", entry.parent.String(), chain));
+            Fail(&entry, nullptr, fmt::format("parent {} makes a cycle: {}", QuotedText::Single(entry.parent.String()), chain));
         }
         for (std::size_t i : path) state[i] = kDone;
     }
@@ -343,8 +345,8 @@ void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEn
 std::string SceneLoader::Describe(const ObjectEntry& entry) const {
     const char* kind = entry.isTemplate ? "template" : "object";
     const SceneJson name = entry.json.Find("name");
-    std::string text = entry.object      ? fmt::format("{} '{}'", kind, entry.object->Name())
-                       : name.IsString() ? fmt::format("{} '{}'", kind, name.String())
+    std::string text = entry.object      ? fmt::format("{} {}", kind, QuotedText::Single(entry.object->Name()))
+                       : name.IsString() ? fmt::format("{} {}", kind, QuotedText::Single(name.String()))
                                          : std::string(kind);
     // The id is read after the keys are checked; a message about a key still names it.
     const SceneJson id = entry.json.Find("id");

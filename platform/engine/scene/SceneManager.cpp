@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 
 namespace pv {
 
@@ -43,7 +44,7 @@ bool SceneManager::LoadBuildList(std::string& error) {
         buildList_ = std::move(list);
         return true;
     } catch (const std::exception& e) {
-        error = file + ": " + e.what();
+        error = file + ": " + QuotedText::Escaped(e.what());
         return false;
     }
 }
@@ -105,7 +106,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex)
 bool SceneManager::LoadNow(std::string_view nameOrIndex, std::string& error) {
     const int index = IndexOf(nameOrIndex);
     if (index < 0) {
-        error = fmt::format("no scene '{}' in the build list", nameOrIndex);
+        error = fmt::format("no scene {} in the build list", QuotedText::Single(nameOrIndex));
         return false;
     }
     return Switch(index, error);

@@ -64,7 +64,10 @@ TEST(ScenarioLexer, RejectsBrokenQuotingWithAReason) {
         {R"(expect log "tab\t")", "unknown escape \\t (use \\n, \\\" or \\\\)"},
         {R"(expect log "a"b)", "a space must follow a closing quote"},
         {R"(expect log a"b")", "a quote inside a word (quote the whole argument)"},
-        {"frames 99999999999", "number out of range: 99999999999"},
+        {"frames 99999999999", "number out of range: 99999999999 (whole numbers reach from -2147483648 to 2147483647)"},
+        {"wait 1e39", "number out of range: 1e39 (numbers reach from -3.40282e+38 to 3.40282e+38)"},
+        {"wait -1e400", "number out of range: -1e400 (numbers reach from -3.40282e+38 to 3.40282e+38)"},
+        {"wait 1e-400", "number out of range: 1e-400 (closer to 0 than a number can be; write 0)"},
     };
     for (const Case& c : cases) {
         try {

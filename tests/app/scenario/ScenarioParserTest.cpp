@@ -54,9 +54,9 @@ TEST_F(ParserFixture, NamesTheLineAndWhatIsWrong) {
         {"expect", "t.scn:1: 'expect' needs a kind (see docs/scenario.md)"},
         {"frames", "t.scn:1: usage: frames N"},
         {"frames 2 3", "t.scn:1: usage: frames N"},
-        {"frames 1.5", "t.scn:1: frames: N must be a whole number of at least 0, got 1.5"},
-        {"wait soon", "t.scn:1: wait: SECONDS must be a number of at least 0, got \"soon\""},
-        {"until-scene Menu later", "t.scn:1: until-scene: MAX seconds must be a number of at least 0, got \"later\""},
+        {"frames 1.5", "t.scn:1: frames: N must be a whole number from 0 to 1000000000, got 1.5"},
+        {"wait soon", "t.scn:1: wait: SECONDS must be a number of seconds from 0 to 1000000, got \"soon\""},
+        {"until-scene Menu later", "t.scn:1: until-scene: MAX must be a number of seconds from 0 to 1000000, got \"later\""},
         {"call Probe Nothing.Increment", "t.scn:1: 'Nothing.Increment': no component class Nothing"},
         {"call Probe ScenarioProbe.Jump", "t.scn:1: ScenarioProbe has no operation Jump"},
         {"call Probe ScenarioProbe.Increment 3", "t.scn:1: ScenarioProbe.Increment cannot take int 3"},
@@ -84,6 +84,37 @@ TEST_F(ParserFixture, NamesTheLineAndWhatIsWrong) {
         {"\"frames\" 3", "t.scn:1: a line starts with a command, not a quoted text"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.script), c.message) << c.script;
+}
+
+// A time beyond the limit would overflow the frame or step count it becomes; every command that
+// takes a time or a frame count refuses it when the script is parsed, and names the limit.
+TEST_F(ParserFixture, TimesAndFrameCountsStayInRange) {
+    const std::string seconds = "must be a number of seconds from 0 to 1000000, got ";
+    const std::string frames = "frames: N must be a whole number from 0 to 1000000000, got ";
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wait 1e30", "wait: SECONDS " + seconds + "1e30"},
+        {"wait 1000000.5", "wait: SECONDS " + seconds + "1000000.5"},
+        {"wait -0.5", "wait: SECONDS " + seconds + "-0.5"},
+        {"wait inf", "wait: SECONDS " + seconds + "\"inf\""},
+        {"wait nan", "wait: SECONDS " + seconds + "\"nan\""},
+        {"frames 1000000001", frames + "1000000001"},
+        {"frames -1", frames + "-1"},
+        {"until-scene Second 1e30", "until-scene: MAX " + seconds + "1e30"},
+        {"until-log ready 2e17", "until-log: MAX " + seconds + "2e17"},
+        {"until-field Probe ScenarioProbe.count 1 1e20", "until-field: MAX " + seconds + "1e20"},
+        {"hold w 1e30", "hold: SECONDS " + seconds + "1e30"},
+        {"hold w -1", "hold: SECONDS " + seconds + "-1"},
+        {"touch-hold Probe 1e30", "touch-hold: SECONDS " + seconds + "1e30"},
+        {"touch-hold Probe Buddy 3e38", "touch-hold: SECONDS " + seconds + "3e38"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.script), "t.scn:1: " + c.message) << c.script;
+    // The limits themselves are times a script may ask for.
+    EXPECT_NO_THROW(Parse("wait 1000000\nframes 1000000000\nuntil-scene Second 1000000\nhold w 0\n"
+                          "touch-hold Probe 1e6\nuntil-log ready 0"));
 }
 
 TEST_F(ParserFixture, AnIntegerLiteralReachesAFloatOnlyOperation) {

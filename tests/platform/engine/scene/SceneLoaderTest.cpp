@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -285,6 +286,37 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
         EXPECT_EQ(ObjectRegistry::LiveCount(), liveObjects); // and nothing of the file left behind
     }
     EXPECT_EQ(engine.Assets().Count(), assets);
+}
+
+// Ids, names, keys, types and found texts of a file reach the error line quoted, with control
+// characters escaped: the line stays one line and no terminal escape code gets through.
+TEST_F(SceneLoaderTest, TextsOfTheFileInAnErrorAreQuotedWithControlCharactersEscaped) {
+    struct Case {
+        const char* text;
+        const char* error; // after "scenes/Texts.json: "
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"id": "p", "name": "Pl\nayer", "components": [{"type": "Helth"}]}]})",
+         R"(object 'Pl\nayer' (id p), component Helth: unknown component type)"},
+        {R"({"objects": [{"id": "p\u001b[31m", "name": "B", "parent": "z\u0000z"}]})",
+         R"(object 'B' (id p\x1b[31m): parent 'z\x00z' does not exist)"},
+        {R"({"objects": [{"id": "p", "na\r\nme": 1}]})",
+         R"(object (id p): unknown key "na\r\nme" in the object (expected "id", "name", "tag", "layer", "active", "parent", "transform", "components"))"},
+        {R"({"objects": [{"id": "p", "components": [{"type": "He\tlth\u009b"}]}]})",
+         R"(object 'p' (id p), component He\tlth\u009b: unknown component type)"},
+        {R"({"objects": [{"id": "p", "name": "it's", "components": [{"type": "Health", "fields": {"maxHealth": "\u001b[2J\"x\""}}]}]})",
+         R"(object 'it\'s' (id p), component Health, field maxHealth: expected float, found text "\x1b[2J\"x\"")"},
+        {R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "no\nbody"}}}]}]})",
+         R"(object 'g' (id g), component Patrol, field target: dangling reference: no object or component has the id 'no\nbody')"},
+        {R"({"objects": [{"id": "a\u007f", "name": "A"}, {"id": "a\u007f", "name": "B"}]})",
+         R"(object 'B' (id a\x7f): duplicate id 'a\x7f' (already the id of object 'A'))"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(SceneLoader::ParseText(engine, c.text, "scenes/Texts.json", error), nullptr) << c.text;
+        EXPECT_EQ(error, std::string("scenes/Texts.json: ") + c.error);
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char ch) { return ch >= 0 && ch < 0x20; })) << error;
+    }
 }
 
 // Truncated and garbled files never crash the loader: each either loads or gives one line.
