@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
   libbullet-dev libstb-dev libcpp-httplib-dev
+  # the second compiler: `make sanitize` builds with clang
+  clang
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -53,7 +53,8 @@ void RunCall(ScenarioContext& context, const ScenarioLine& line) {
     Component* component = FieldCommands::ComponentOf(object, *cls);
     if (!component) throw ScenarioError::Failed(fmt::format("a {} on '{}'", cls->name, object.Name()), "none");
     const Value arg = ArgumentOf(line, 2);
-    engine.GuardCall(*component, method->name, [&] { method->invoke(*component, arg); });
+    // The binding is copied in by name: clang 14 cannot capture a structured binding.
+    engine.GuardCall(*component, method->name, [&, method = method] { method->invoke(*component, arg); });
 }
 
 void RunSend(ScenarioContext& context, const ScenarioLine& line) {
