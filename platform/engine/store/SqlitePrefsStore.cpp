@@ -203,15 +203,15 @@ SqlitePrefsStore::Opening SqlitePrefsStore::OpenFile(Access access, int waitMill
         return fail(code, ReasonOf(raw, result));
     };
     if (rc != SQLITE_OK) return failOnLast(rc);
+    // SQLite opens a file it may not write read-only without saying so; its first write would fail.
+    if (writable && sqlite3_db_readonly(raw, "main") == 1)
+        return fail(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
     sqlite3_busy_timeout(raw, waitMilliseconds);
     std::string result;
     if (writable && (rc = QueryText(raw, "PRAGMA journal_mode=WAL", result)) != SQLITE_OK) return failOnLast(rc);
     if (writable && (rc = QueryText(raw, "PRAGMA synchronous=NORMAL", result)) != SQLITE_OK) return failOnLast(rc);
     if ((rc = QueryText(raw, "PRAGMA quick_check", result)) != SQLITE_OK) return failOnLast(rc);
     if (result != "ok") return fail(SQLITE_CORRUPT, "the integrity check found: " + result);
-    // SQLite opens a file it may not write read-only without saying so; its first write would fail.
-    if (writable && sqlite3_db_readonly(raw, "main") == 1)
-        return fail(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
     if (writable) {
         if ((rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failOnLast(rc);
         Statements& s = o.statements;
