@@ -23,7 +23,7 @@ test: build
 
 # The second compiler of the tree: clang, with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPVGAME_SANITIZE=ON -DPVGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPVGAME_WERROR=ON -DPVGAME_SANITIZE=ON -DPVGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
 bench: build
 	@$(BUILD)/bench/pvgame_bench
