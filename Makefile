@@ -21,8 +21,9 @@ test: CMAKE_FLAGS += -DPVGAME_WERROR=ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The second compiler of the tree: clang, with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DPVGAME_SANITIZE=ON -DPVGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPVGAME_WERROR=ON -DPVGAME_SANITIZE=ON -DPVGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
 # Each fuzz target for FUZZ_SECONDS (libFuzzer, clang), starting from its corpus in fuzz/corpus/.
 FUZZ_SECONDS ?= 60

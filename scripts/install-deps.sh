@@ -10,6 +10,10 @@ packages=(
   libbullet-dev libstb-dev libcpp-httplib-dev
   # libmcrypt's rijndael-256: the reference the string cipher is tested and measured against (tests, benchmarks)
   libmcrypt-dev
+  # the second compiler: `make sanitize` builds with clang
+  clang
+  # the formatting check of CI
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -234,7 +234,6 @@ private:
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
-    bool unloading_ = false;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "platform/engine/Engine.h"
@@ -54,6 +55,42 @@ void EmbeddedAnalyticsService::ReportWriteFailure(std::string_view what) {
                                        file_.string(), what));
 }
 
+namespace {
+
+/// A field that is absent reads as zero, as it always has; one of another type damages the line.
+bool ReadCount(const nlohmann::json& line, const char* field, std::uint64_t& out) {
+    const auto it = line.find(field);
+    if (it == line.end()) return true;
+    if (!it->is_number_unsigned()) return false; // a text, a fraction, a negative number, ...
+    out = it->get<std::uint64_t>();
+    return true;
+}
+
+bool ReadSeconds(const nlohmann::json& line, const char* field, double& out) {
+    const auto it = line.find(field);
+    if (it == line.end()) return true;
+    if (!it->is_number()) return false;
+    out = it->get<double>();
+    return true;
+}
+
+/// The event of one line, or nothing when the line is damaged: not a JSON object, no text
+/// `name`, or any field of the wrong type.
+std::optional<AnalyticsEvent> EventOf(const std::string& text) {
+    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object()) return std::nullopt;
+    const auto name = line.find("name");
+    if (name == line.end() || !name->is_string()) return std::nullopt;
+    AnalyticsEvent event;
+    event.name = name->get<std::string>();
+    if (!ReadCount(line, "seq", event.sequence) || !ReadCount(line, "frame", event.frame) ||
+        !ReadSeconds(line, "time", event.time))
+        return std::nullopt;
+    return event;
+}
+
+} // namespace
+
 std::vector<AnalyticsEvent> EmbeddedAnalyticsService::ReadEventsFile(const std::filesystem::path& file,
                                                                      int& skipped) {
     skipped = 0;
@@ -62,17 +99,10 @@ std::vector<AnalyticsEvent> EmbeddedAnalyticsService::ReadEventsFile(const std::
     std::string text;
     while (std::getline(in, text)) {
         if (text.empty()) continue;
-        const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-        if (!line.is_object() || !line.contains("name") || !line["name"].is_string()) {
+        if (std::optional<AnalyticsEvent> event = EventOf(text))
+            events.push_back(std::move(*event));
+        else
             ++skipped;
-            continue;
-        }
-        AnalyticsEvent event;
-        event.sequence = line.value("seq", std::uint64_t{0});
-        event.frame = line.value("frame", std::uint64_t{0});
-        event.time = line.value("time", 0.0);
-        event.name = line["name"].get<std::string>();
-        events.push_back(std::move(event));
     }
     return events;
 }

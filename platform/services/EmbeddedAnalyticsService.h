@@ -27,8 +27,9 @@ public:
 
     /// Where this service appends its events.
     const std::filesystem::path& EventsFile() const { return file_; }
-    /// The events stored in a file, oldest first (for `pvgame events`). Lines that cannot be read
-    /// (a torn last line, say) are skipped and counted in `skipped`. A missing file has no events.
+    /// The events stored in a file, oldest first (for `pvgame events`). Damaged lines (a torn last
+    /// line, no text `name`, a field of the wrong type) are skipped and counted in `skipped`. A
+    /// missing file has no events. Never throws for what the file holds.
     static std::vector<AnalyticsEvent> ReadEventsFile(const std::filesystem::path& file, int& skipped);
     /// The file under a user data folder.
     static std::filesystem::path EventsFileIn(const std::filesystem::path& userFolder);

@@ -29,7 +29,9 @@ TEST(EventsTableTest, ListsTheStoredEventsNewestLastAndSkipsADamagedLine) {
         analytics.LogEvent("level_started_GamePlay_Success_3");
         engine.RunFrame();
     }
-    std::ofstream(EmbeddedAnalyticsService::EventsFileIn(dir), std::ios::app) << "{\"seq\":3,\"na";
+    // A number of the wrong type used to throw out of the reader and abort the command.
+    std::ofstream(EmbeddedAnalyticsService::EventsFileIn(dir), std::ios::app)
+        << "{\"seq\":\"3\",\"frame\":9,\"time\":1.0,\"name\":\"typed\"}\n{\"seq\":3,\"na";
 
     std::ostringstream out, err;
     EXPECT_EQ(app::EventsTable::Print(dir.string(), out, err), 0);
@@ -40,7 +42,7 @@ TEST(EventsTableTest, ListsTheStoredEventsNewestLastAndSkipsADamagedLine) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
     EXPECT_NE(table.find("2 events"), std::string::npos);
-    EXPECT_NE(err.str().find("1 damaged line"), std::string::npos);
+    EXPECT_NE(err.str().find("2 damaged line"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -50,7 +50,18 @@ struct CurlHttpClient::Transfer {
     std::size_t maxBody = 0;
     std::string body;
     bool tooLarge = false;
+    bool headersEnded = false; // of the latest response (a redirect starts another)
     char errorText[CURL_ERROR_SIZE] = {};
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/"))
+            t->headersEnded = false;
+        else if (line == "\r\n" || line == "\n")
+            t->headersEnded = true;
+        return size * count;
+    }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -141,6 +152,8 @@ void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "pvgame");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
@@ -182,6 +195,10 @@ void CurlHttpClient::Finish(Transfer& transfer, int result) {
     Outcome outcome{transfer.request, transfer.startFrame, false, status, std::move(transfer.body), {}};
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
         outcome.error = TooLarge();
+    else if (result == CURLE_OUT_OF_MEMORY && !transfer.headersEnded)
+        // libcurl refuses a header line over its limit with "Out of memory" and no more words.
+        outcome.error = fmt::format("a response header is longer than the {} bytes libcurl accepts",
+                                    CURL_MAX_HTTP_HEADER);
     else if (result != CURLE_OK)
         outcome.error = transfer.errorText[0]
                             ? fmt::format("{}: {}", curl_easy_strerror(static_cast<CURLcode>(result)), transfer.errorText)

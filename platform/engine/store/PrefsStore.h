@@ -40,6 +40,8 @@ protected:
     /// Puts a value into memory without reporting it (loading what is already stored).
     void Restore(std::string_view key, PrefValue value) { values_.Put(key, std::move(value)); }
     void ForgetAll() { values_.Clear(); }
+    /// Removes a key from memory without reporting it.
+    void Forget(std::string_view key) { values_.Erase(key); }
     const PrefValue* Lookup(std::string_view key) const { return values_.Find(key); }
 
     struct KeyHash {

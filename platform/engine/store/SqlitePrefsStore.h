@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/EngineService.h"
 #include "platform/engine/store/PrefsStore.h"
@@ -19,13 +20,19 @@ class PrefsCheckpointer;
 /// explicit save commits at once), so a process killed at any moment loses no write of a finished
 /// frame. WAL mode with synchronous NORMAL; checkpoints run on a worker thread, never in a frame.
 ///
-/// A store file that cannot be read is moved aside (one error line names both files) and the game
-/// goes on with an empty store. A write that fails (a full disk) is reported once; the values stay
-/// in memory and are written again at the end of every following frame until it works.
+/// Only a file that SQLite has read and found damaged is moved aside (one error line names both
+/// files); the game goes on with an empty store. Any other failure to open (a lock held by another
+/// process, a full disk, a file it may not read) leaves the file where it is: the values live in
+/// memory and the file is opened again at the end of every frame; once it opens, its values fill
+/// every key this run has not set, and this run's keys are written. A file that can only be read
+/// is loaded, and this run saves nothing until it can be written. No frame waits for another
+/// process's lock: a commit that cannot have the file now leaves its values for the next frame.
 class SqlitePrefsStore : public EngineService, public PrefsStore {
 public:
     /// WAL pages after a commit from which the worker is asked to checkpoint.
     static constexpr int kCheckpointPages = 256;
+    /// How long the last commit, when the store closes, waits for another process's lock.
+    static constexpr int kClosingWaitMilliseconds = 250;
 
     SqlitePrefsStore(Log& log, std::filesystem::path file);
     ~SqlitePrefsStore() override;
@@ -36,8 +43,11 @@ public:
     void OnFrameEnd() override;
 
     const std::filesystem::path& File() const { return file_; }
-    /// False when not even a fresh file could be opened: the values then live in memory only.
-    bool IsBackedByFile() const { return db_ != nullptr; }
+    /// True while the file is open for writing; false while the values live in memory only or
+    /// the file could only be read (the store tries again at the end of every frame).
+    bool IsBackedByFile() const { return state_ == State::Writable; }
+    /// True while the file could be opened for reading only: its values are loaded, nothing is saved.
+    bool IsReadOnly() const { return state_ == State::ReadOnly; }
     /// Keys written since the last successful commit.
     std::size_t UnsavedCount() const { return dirty_.size(); }
     /// Checkpoints the worker has run (for benchmarks and tests).
@@ -47,10 +57,27 @@ protected:
     void OnChanged(std::string_view key, const PrefValue* value) override;
 
 private:
-    bool TryOpen(std::string& error, int& code);
-    bool PrepareStatements();
-    bool LoadValues();
-    void OpenOrRecover();
+    enum class State { InMemory, ReadOnly, Writable };
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    struct Statements {
+        detail::SqliteStatement begin, commit, rollback, upsert, erase;
+    };
+    /// A connection that has checked and read the whole file, or SQLite's reason why not.
+    struct Opening {
+        detail::SqliteDb db;
+        Statements statements;
+        std::vector<detail::PrefsTable::Entry> values;
+        int code = 0; ///< the failure's extended result code
+        std::string why;
+    };
+
+    Opening OpenFile(Access access, int waitMilliseconds) const;
+    void Persist();
+    void OpenOrRecover(int waitMilliseconds);
+    bool OpenForReading(std::string_view why);
+    void Adopt(Opening opening, State state);
+    void TakeStoredValues(std::vector<detail::PrefsTable::Entry> stored);
+    void ReportUnavailable(std::string_view why);
     std::filesystem::path MoveAside();
     void Commit();
     bool WriteDirtyKeys();
@@ -61,9 +88,11 @@ private:
     Log& log_;
     std::filesystem::path file_;
     detail::SqliteDb db_;
-    detail::SqliteStatement begin_, commit_, rollback_, upsert_, erase_;
+    Statements statements_;
     std::unique_ptr<PrefsCheckpointer> checkpointer_;
     KeySet dirty_;
+    State state_ = State::InMemory;
+    bool outageReported_ = false;
     bool writeFailing_ = false;
 };
 

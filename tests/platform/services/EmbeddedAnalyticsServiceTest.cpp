@@ -62,6 +62,42 @@ TEST(EmbeddedAnalyticsService, TornLineIsSkippedAndCounted) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(EmbeddedAnalyticsService, LineWithAFieldOfTheWrongTypeIsDamaged) {
+    const auto folder = FreshFolder("types");
+    const auto file = EmbeddedAnalyticsService::EventsFileIn(folder);
+    std::filesystem::create_directories(file.parent_path());
+    const char* damaged[] = {
+        R"({"seq":"1","frame":3,"time":0.5,"name":"x"})",
+        R"({"seq":-1,"frame":3,"time":0.5,"name":"x"})",
+        R"({"seq":1.5,"frame":3,"time":0.5,"name":"x"})",
+        R"({"seq":1e30,"frame":3,"time":0.5,"name":"x"})",
+        R"({"seq":1,"frame":null,"time":0.5,"name":"x"})",
+        R"({"seq":1,"frame":[3],"time":0.5,"name":"x"})",
+        R"({"seq":1,"frame":true,"time":0.5,"name":"x"})",
+        R"({"seq":1,"frame":3,"time":"0.5","name":"x"})",
+        R"({"seq":1,"frame":3,"time":{},"name":"x"})",
+        R"({"seq":1,"frame":3,"time":0.5,"name":7})",
+        R"({"seq":1,"frame":3,"time":0.5})",
+        R"(["seq",1,"name","x"])",
+        R"("name")",
+        R"({"seq":1,"name":"x")",
+    };
+    {
+        std::ofstream out(file);
+        out << R"({"seq":1,"frame":3,"time":0.5,"name":"first"})" << "\n";
+        for (const char* line : damaged) out << line << "\n";
+        // Absent numbers read as zero, an integral time is a time, unknown fields are ignored.
+        out << R"({"name":"last","time":2,"extra":[1]})" << "\n";
+    }
+    int skipped = 0;
+    const std::vector<AnalyticsEvent> events = EmbeddedAnalyticsService::ReadEventsFile(file, skipped);
+    EXPECT_EQ(skipped, static_cast<int>(std::size(damaged)));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (AnalyticsEvent{1, 3, 0.5, "first"}));
+    EXPECT_EQ(events[1], (AnalyticsEvent{0, 0, 2.0, "last"}));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(EmbeddedAnalyticsService, UnwritableFolderIsReportedOnceAndEventsStayInMemory) {
     const auto folder = FreshFolder("blocked");
     std::filesystem::create_directories(folder);

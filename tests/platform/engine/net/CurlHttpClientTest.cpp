@@ -111,6 +111,17 @@ protected:
         server.Routes().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
+        server.Routes().Get("/huge-header", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Padding", std::string(200 * 1024, 'h'));
+            res.set_content("after the header", "text/plain");
+        });
+        server.Routes().Get("/to-huge-header", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/huge-header");
+        });
+        server.Routes().Get("/many-headers", [](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 400; ++i) res.set_header("X-Padding-" + std::to_string(i), std::string(1024, 'h'));
+            res.set_content("after the headers", "text/plain");
+        });
         server.Routes().Get("/to-body", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/body"); });
         server.Start();
         std::ofstream(assets / "LoadText.txt") << "loading words";
@@ -158,6 +169,9 @@ TEST_F(CurlHttpClientTest, AnswersOfTheLocalServer) {
         {server.Url("/big"), false, 200, "", "larger than the limit of 4000 bytes"},
         {server.Url("/big-chunked"), false, 200, "", "larger than the limit of 4000 bytes"},
         {server.Url("/to-file"), false, 302, "", "not supported"},
+        {server.Url("/huge-header"), false, 0, "", "a response header is longer than the 102400 bytes libcurl accepts"},
+        {server.Url("/to-huge-header"), false, 0, "", "a response header is longer than the 102400 bytes"},
+        {server.Url("/many-headers"), false, 0, "", "Too large response headers: "},
         {"file:///etc/hostname", false, 0, "", "not an absolute http or https URL"},
         {"ftp://127.0.0.1/x", false, 0, "", "not an absolute http or https URL"},
         {"/body", false, 0, "", "not an absolute http or https URL"},

@@ -14,9 +14,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/store/SqlitePrefsStore.h"
+#include "tests/platform/engine/store/FaultyVfs.h"
 #include "tests/support/TempFolder.h"
 
 using namespace pv;
+using pv::test::FaultyVfs;
 using pv::test::TempFolder;
 
 namespace {
@@ -208,6 +210,7 @@ TEST_F(SqlitePrefsStoreTest, ProcessKilledAtAnyMomentKeepsEveryFinishedFrame) {
 struct DamagedFile {
     const char* name;
     void (*damage)(const std::filesystem::path& file);
+    const char* reason; // SQLite's words, in the line
 };
 
 void FillWithText(const std::filesystem::path& file) {
@@ -233,6 +236,13 @@ void ScribbleOverAPage(const std::filesystem::path& file) {
     f << std::string(2000, '\x5a');
 }
 
+void MiscountTheFreePages(const std::filesystem::path& file) {
+    WriteManyKeys(file);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(36); // the header's count of free pages: every page is still readable, the check fails
+    f << std::string("\0\0\0\3", 4);
+}
+
 class DamagedStoreTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedStoreTest, IsMovedAsideAndTheGameGoesOnWithAnEmptyStore) {
@@ -247,6 +257,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheGameGoesOnWithAnEmptyStore) {
         EXPECT_EQ(line.level, LogLevel::Error);
         EXPECT_NE(line.text.find("'" + File().string() + "'"), std::string::npos) << line.text;
         EXPECT_NE(line.text.find("'" + aside.string() + "'"), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
         EXPECT_EQ(store.Count(), 0u);
         EXPECT_TRUE(store.IsBackedByFile());
         store.SetInt("Locks", 2);
@@ -259,8 +270,12 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheGameGoesOnWithAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
-                         ::testing::Values(DamagedFile{"Text", FillWithText}, DamagedFile{"Truncated", Truncate},
-                                           DamagedFile{"ScribbledPage", ScribbleOverAPage}),
+                         ::testing::Values(DamagedFile{"Text", FillWithText, "(file is not a database)"},
+                                           DamagedFile{"Truncated", Truncate, "(database disk image is malformed)"},
+                                           DamagedFile{"ScribbledPage", ScribbleOverAPage, "(database disk image is malformed)"},
+                                           DamagedFile{"FreePagesMiscounted", MiscountTheFreePages,
+                                                       "(the integrity check found: *** in database main ***; "
+                                                       "Main freelist: size is 0 but should be 3)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsStoreTest, SecondDamagedFileGetsItsOwnAsideName) {
@@ -279,7 +294,7 @@ TEST_F(SqlitePrefsStoreTest, FolderThatCannotHoldAFileKeepsValuesInMemory) {
     Log log;
     SqlitePrefsStore store(log, dir / "blocker" / "prefs.sqlite");
     EXPECT_FALSE(store.IsBackedByFile());
-    EXPECT_EQ(CountLines(log, "keeps its values in memory only"), 1u);
+    EXPECT_EQ(CountLines(log, "the values stay in memory and the file is opened again"), 1u);
     store.SetInt("Locks", 4);
     store.Save();
     EXPECT_EQ(store.GetInt("Locks"), 4);
@@ -324,6 +339,213 @@ TEST_F(SqlitePrefsStoreTest, FullDiskIsReportedAndTheValuesStayInMemory) {
     SqlitePrefsStore store(log, File());
     EXPECT_EQ(store.GetString("big").size(), 300000u);
     EXPECT_EQ(store.GetString("small"), "before");
+}
+
+} // namespace
+
+namespace {
+
+/// Another process's hold on the store file, through a connection of its own.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+/// Something that keeps the store from opening its file at start-up, and its end.
+struct StartUpFault {
+    const char* name;
+    void (*begin)(FaultyVfs& vfs, const std::filesystem::path& file, std::unique_ptr<OtherConnection>& other);
+    void (*end)(FaultyVfs& vfs, const std::filesystem::path& file, std::unique_ptr<OtherConnection>& other);
+    const char* reason; // SQLite's words, in the line
+    bool readable;      // the saved values can still be loaded while it lasts
+};
+
+void HideTheFileBehindAFolder(FaultyVfs&, const std::filesystem::path& file, std::unique_ptr<OtherConnection>&) {
+    std::filesystem::rename(file, file.string() + ".away");
+    std::filesystem::create_directory(file);
+}
+
+void PutTheFileBack(FaultyVfs&, const std::filesystem::path& file, std::unique_ptr<OtherConnection>&) {
+    std::filesystem::remove(file);
+    std::filesystem::rename(file.string() + ".away", file);
+}
+
+void LockTheFile(FaultyVfs&, const std::filesystem::path& file, std::unique_ptr<OtherConnection>& other) {
+    // Holding the file itself: not even a reader of the log gets in.
+    other = std::make_unique<OtherConnection>(file);
+    ASSERT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs"), SQLITE_OK);
+}
+
+void ReleaseTheLock(FaultyVfs&, const std::filesystem::path&, std::unique_ptr<OtherConnection>& other) {
+    other.reset();
+}
+
+const StartUpFault kStartUpFaults[] = {
+    {"FullDisk", [](FaultyVfs& vfs, auto&, auto&) { vfs.FillTheDisk(); },
+     [](FaultyVfs& vfs, auto&, auto&) { vfs.Clear(); }, "(disk I/O error)", false},
+    {"UnreadableFile", [](FaultyVfs& vfs, auto&, auto&) { vfs.FailOpeningTheFile(SQLITE_CANTOPEN); },
+     [](FaultyVfs& vfs, auto&, auto&) { vfs.Clear(); }, "(unable to open database file)", false},
+    {"FolderInItsPlace", HideTheFileBehindAFolder, PutTheFileBack, "(unable to open database file)", false},
+    {"LockedByAnotherProcess", LockTheFile, ReleaseTheLock, "(database is locked)", false},
+    {"ReadOnlyFolder", [](FaultyVfs& vfs, auto&, auto&) { vfs.FailOpeningTheLog(SQLITE_READONLY_DIRECTORY); },
+     [](FaultyVfs& vfs, auto&, auto&) { vfs.Clear(); }, "(attempt to write a readonly database)", true},
+    {"ReadOnlyFile", [](FaultyVfs& vfs, auto&, auto&) { vfs.MakeTheFileReadOnly(); },
+     [](FaultyVfs& vfs, auto&, auto&) { vfs.Clear(); }, "(attempt to write a readonly database)", true},
+};
+
+class StoreFaultTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<StartUpFault> {
+protected:
+    void WriteSavedValues() {
+        Log log;
+        SqlitePrefsStore store(log, File());
+        store.SetInt("Locks", 3);
+        store.SetString("name", "saved");
+        store.SetInt("retired", 1);
+    }
+    std::vector<std::string> FolderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    FaultyVfs vfs; // before the engine: it outlives every connection
+    std::unique_ptr<OtherConnection> other;
+};
+
+TEST_P(StoreFaultTest, KeepsTheFileAndWritesThisRunsKeysOnceTheFaultIsGone) {
+    const StartUpFault& fault = GetParam();
+    WriteSavedValues();
+    const std::string saved = ReadFile(File());
+    fault.begin(vfs, File(), other);
+    Engine engine;
+    SqlitePrefsStore& store = AddStore(engine);
+
+    ASSERT_EQ(engine.GetLog().Count(), 1u);
+    const std::string line = engine.GetLog().Lines()[0].text;
+    EXPECT_NE(line.find("'" + File().string() + "'"), std::string::npos) << line;
+    EXPECT_NE(line.find(fault.reason), std::string::npos) << line;
+    EXPECT_FALSE(store.IsBackedByFile());
+    EXPECT_EQ(store.IsReadOnly(), fault.readable);
+    if (fault.readable) {
+        EXPECT_NE(line.find("this run cannot save"), std::string::npos) << line;
+        EXPECT_EQ(store.GetInt("Locks"), 3);
+    } else {
+        EXPECT_NE(line.find("the values stay in memory"), std::string::npos) << line;
+        EXPECT_FALSE(store.HasKey("Locks"));
+    }
+
+    store.SetString("name", "this run");
+    store.SetInt("Level", 7);
+    store.SetInt("retired", 2); // set and deleted by this run: deleted from the file too
+    store.DeleteKey("retired");
+    store.Save();
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(engine.GetLog().Count(), 1u) << engine.GetLog().Lines().back().text;
+    EXPECT_EQ(store.UnsavedCount(), 3u);
+
+    fault.end(vfs, File(), other);
+    EXPECT_EQ(ReadFile(File()), saved); // never moved, never replaced
+    engine.RunFrame();
+    EXPECT_TRUE(store.IsBackedByFile());
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    EXPECT_EQ(CountLines(engine.GetLog(), "is open again"), 1u);
+    // Stored values fill the keys this run has not set; what it has set stands and is written.
+    EXPECT_EQ(store.GetInt("Locks"), 3);
+    EXPECT_EQ(store.GetString("name"), "this run");
+    EXPECT_FALSE(store.HasKey("retired"));
+    EXPECT_EQ(ReadStoredText(File(), "name"), "this run");
+    EXPECT_EQ(ReadStoredText(File(), "Level"), "7");
+    EXPECT_EQ(ReadStoredText(File(), "Locks"), "3");
+    EXPECT_EQ(ReadStoredText(File(), "retired"), std::nullopt);
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"prefs.sqlite", "prefs.sqlite-shm", "prefs.sqlite-wal"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, ::testing::ValuesIn(kStartUpFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverWaitForAnotherProcesssLock) {
+    FaultyVfs vfs;
+    Engine engine;
+    SqlitePrefsStore& store = AddStore(engine);
+    engine.CreateObject("writer").Add<PrefsWriter>();
+    engine.RunFrame();
+    OtherConnection other(File());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 1)"), SQLITE_OK);
+    const int sleepsBefore = vfs.Sleeps();
+    for (int i = 0; i < 20; ++i) engine.RunFrame();
+    store.SetString("consent", "yes");
+    store.Save();
+    EXPECT_EQ(vfs.Sleeps(), sleepsBefore); // SQLite's busy handler waits by sleeping: it never ran
+    EXPECT_EQ(CountLines(engine.GetLog(), "(database is locked)"), 1u);
+    EXPECT_EQ(store.GetInt("frame"), 21);
+    EXPECT_EQ(ReadStoredText(File(), "frame"), "1");
+
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    engine.RunFrame();
+    EXPECT_EQ(ReadStoredText(File(), "frame"), "22");
+    EXPECT_EQ(ReadStoredText(File(), "consent"), "yes");
+    EXPECT_EQ(CountLines(engine.GetLog(), "is written again"), 1u);
+}
+
+TEST_F(SqlitePrefsStoreTest, ClosingStoreWritesWhatItCanAndSaysWhatIsLost) {
+    {
+        Log log;
+        SqlitePrefsStore store(log, File());
+        store.SetInt("Locks", 3);
+    }
+    auto other = std::make_unique<OtherConnection>(File());
+    ASSERT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs"), SQLITE_OK);
+    Log log;
+    {
+        // Locked all through the run: nothing can be written, and the closing line says so.
+        SqlitePrefsStore store(log, File());
+        store.SetInt("Level", 2);
+        store.SetInt("Locks", 4);
+    }
+    EXPECT_EQ(CountLines(log, "2 changed value(s) of this run could not be written"), 1u);
+    {
+        // Locked at start-up, free by the time it closes: this run's keys are written.
+        SqlitePrefsStore store(log, File());
+        EXPECT_FALSE(store.IsBackedByFile());
+        store.SetInt("Level", 5);
+        other.reset();
+    }
+    EXPECT_EQ(ReadStoredText(File(), "Level"), "5");
+    EXPECT_EQ(ReadStoredText(File(), "Locks"), "3");
+}
+
+} // namespace
+
+namespace {
+
+// The same as the read-only folder above, with the system's own permissions: run where the
+// tests do not run as root (root is not stopped by them).
+TEST_F(SqlitePrefsStoreTest, RealReadOnlyFolderLoadsTheValuesAndSavesOnceWritable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root is not stopped by file permissions";
+    { Log log; SqlitePrefsStore store(log, File()); store.SetInt("Locks", 3); }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Engine engine;
+    SqlitePrefsStore& store = AddStore(engine);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("Locks"), 3);
+    EXPECT_EQ(CountLines(engine.GetLog(), "this run cannot save"), 1u);
+    store.SetInt("Level", 2);
+    engine.RunFrame();
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    engine.RunFrame();
+    EXPECT_TRUE(store.IsBackedByFile());
+    EXPECT_EQ(ReadStoredText(File(), "Level"), "2");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite.corrupt"));
 }
 
 } // namespace
