@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <sstream>
 
@@ -85,4 +86,22 @@ TEST(PlayCommands, WalkingGoesThroughTheControlsAndEndsWhereThePlayerIs) {
          "beyond the gun's range of 40 m"},
     };
     ExpectOutcomes(cases);
+}
+
+// The example of the page's section on these commands runs on the fixture scene it names.
+TEST(PlayCommands, TheDocumentedExampleRuns) {
+    std::ifstream in(PVGAME_SOURCE_DIR "/docs/scenario.md");
+    std::ostringstream page;
+    page << in.rdbuf();
+    const std::string markdown = page.str();
+    const std::size_t section = markdown.find("## Playing as a person does");
+    const std::size_t open = markdown.find("```\n", section);
+    const std::size_t close = open == std::string::npos ? open : markdown.find("\n```", open + 4);
+    ASSERT_NE(section, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    const std::string example = markdown.substr(open + 4, close - open - 4);
+    ASSERT_NE(example.find("walk-to"), std::string::npos) << example;
+    std::ostringstream err;
+    HeadlessRunner runner(FixtureSettings(), err);
+    EXPECT_EQ(runner.RunText(example, "docs/scenario.md"), kExitPassed) << err.str();
 }
