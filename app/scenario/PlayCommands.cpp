@@ -234,7 +234,8 @@ void RunShoot(ScenarioContext& context, const ScenarioLine& line) {
         Weapon& gun = GunInHand(line, *player);
         const Vec3 shoulder = player->GetTransform().Position() + kUp * player->shoulderHeight;
         const Vec3 centre = AimPoint(*target);
-        if (frame == maxFrames || context.GameHasQuit()) {
+        if (context.GameHasQuit()) throw Failure(line, fmt::format("the game has quit ({})", VitalsOf(engine, *target)));
+        if (frame == maxFrames) {
             std::string why = fmt::format("still alive after {} s ({}, {} shots fired)", maxSeconds,
                                           VitalsOf(engine, *target), shots);
             if (const float distance = glm::length(centre - shoulder); distance > gun.range)

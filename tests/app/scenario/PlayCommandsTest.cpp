@@ -1,24 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 using namespace pv::app;
 
 namespace {
-RunSettings FixtureSettings() {
+// A user folder of its own for each run (TempFolder), so that runs elsewhere on the machine
+// cannot meet it.
+RunSettings FixtureSettings(const test::TempFolder& userFolder) {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/scenarios";
-    // One folder per test: CTest runs the tests of this file in parallel processes.
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    settings.userDir = (std::filesystem::path(::testing::TempDir()) / ("pvgame-play-" + test)).string();
-    std::filesystem::remove_all(settings.userDir);
+    settings.userDir = userFolder.Path().string();
     return settings;
 }
 
@@ -30,8 +29,9 @@ struct Case {
 
 void ExpectOutcomes(std::span<const Case> cases) {
     for (const Case& c : cases) {
+        const test::TempFolder userFolder("play");
         std::ostringstream err;
-        HeadlessRunner runner(FixtureSettings(), err);
+        HeadlessRunner runner(FixtureSettings(userFolder), err);
         EXPECT_EQ(runner.RunText(c.script, "t.scn"), c.status) << c.script;
         EXPECT_EQ(err.str(), std::string(c.err) + "\n") << c.script;
     }
@@ -69,6 +69,10 @@ TEST(PlayCommands, APlayerThatCannotPlayFailsTheLine) {
          "t.scn:4: shoot Dummy: the player died (health 100 of 100)"},
         {"load PlayGround\nframes 1\ncall \"First Person Controller\" CharacterMotor.SelectWeapon 0\nshoot Dummy", kExitFailed,
          "t.scn:4: shoot Dummy: the player has no gun in hand"},
+        // After the game has quit no frame runs, so nobody walks or shoots any more.
+        {"load PlayGround\nframes 1\nquit\nwalk-to Post", kExitFailed,
+         "t.scn:4: walk-to Post: the game has quit, at (0, 0, 0), 7.2 m from the target"},
+        {"load PlayGround\nframes 1\nquit\nshoot Dummy", kExitFailed, "t.scn:4: shoot Dummy: the game has quit (health 100 of 100)"},
     };
     ExpectOutcomes(cases);
 }
@@ -101,7 +105,8 @@ TEST(PlayCommands, TheDocumentedExampleRuns) {
     ASSERT_NE(close, std::string::npos);
     const std::string example = markdown.substr(open + 4, close - open - 4);
     ASSERT_NE(example.find("walk-to"), std::string::npos) << example;
+    const test::TempFolder userFolder("play");
     std::ostringstream err;
-    HeadlessRunner runner(FixtureSettings(), err);
+    HeadlessRunner runner(FixtureSettings(userFolder), err);
     EXPECT_EQ(runner.RunText(example, "docs/scenario.md"), kExitPassed) << err.str();
 }
