@@ -14,6 +14,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     RegisterAnalytics(commands);
     RegisterUrls(commands);
     RegisterAds(commands);
+    RegisterPlay(commands);
 }
 
 } // namespace pv::app

@@ -38,6 +38,8 @@ public:
     static void RegisterUrls(CommandRegistry& commands);
     /// expect ad, expect ads: grammar only until the ad-mediation service is in the build.
     static void RegisterAds(CommandRegistry& commands);
+    /// walk-to, shoot: playing through the player's own controls.
+    static void RegisterPlay(CommandRegistry& commands);
 };
 
 } // namespace pv::app
