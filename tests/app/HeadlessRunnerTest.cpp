@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
 #include "app/scenario/ScenarioContext.h"
@@ -17,9 +20,11 @@ namespace {
 RunSettings FixtureSettings() {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/scenarios";
-    // One folder per test: CTest runs the tests of this file in parallel processes.
+    // One folder per test and process: CTest runs the tests of this file in parallel processes,
+    // and other checkouts on the machine may run them at the same time.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    settings.userDir = (std::filesystem::path(::testing::TempDir()) / ("pvgame-runner-" + test)).string();
+    const std::string folder = "pvgame-runner-" + test + "-" + std::to_string(::getpid());
+    settings.userDir = (std::filesystem::path(::testing::TempDir()) / folder).string();
     std::filesystem::remove_all(settings.userDir);
     return settings;
 }
