@@ -84,8 +84,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
     if (parent) {
         object->isTemplate_ = parent->GetGameObject().isTemplate_;
-        object->transform_->parent_ = parent;
-        parent->children_.push_back(object->transform_);
+        object->transform_->AttachTo(*parent);
     }
     GameObject& ref = scene.Adopt(std::move(object));
     if (!ref.isTemplate_) ApplyHierarchyActivity(ref);
@@ -95,10 +94,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 GameObject& Engine::CreateTemplate(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> object = NewObject(std::move(name), true);
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    if (parent) {
-        object->transform_->parent_ = parent;
-        parent->children_.push_back(object->transform_);
-    }
+    if (parent) object->transform_->AttachTo(*parent);
     return scene.Adopt(std::move(object));
 }
 
@@ -117,7 +113,7 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
     ArenaVector<GameObject*> activated;
     activated.reserve(map.CopiedObjects().size());
     for (GameObject* o : map.CopiedObjects()) {
-        const Transform* p = o->transform_->parent_;
+        const Transform* p = o->transform_->Parent();
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->GetGameObject().activeInHierarchy_);
         if (o->activeInHierarchy_) activated.push_back(o);
     }
@@ -136,10 +132,7 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     t.localPosition_ = from.localPosition_;
     t.localRotation_ = from.localRotation_;
     t.localScale_ = from.localScale_;
-    if (parent) {
-        t.parent_ = parent;
-        parent->children_.push_back(&t);
-    }
+    if (parent) t.AttachTo(*parent);
     scene.Adopt(std::move(object));
     map.AddObject(original, copy);
     map.Add(from, t);
@@ -160,8 +153,8 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         map.Add(source, target);
         if (!layout.References().empty()) map.AddCopyWithReferences(&target);
     }
-    t.children_.reserve(from.children_.size());
-    for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
+    t.ReserveChildren(from.Children().size());
+    for (Transform* child : from.Children()) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
 }
 
@@ -170,8 +163,8 @@ void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& cop
     if (original.nameBucket_ == copy.nameBucket_ && original.tagBucket_ == copy.tagBucket_) return;
     original.nameBucket_ = copy.nameBucket_;
     original.tagBucket_ = copy.tagBucket_;
-    const auto& from = original.transform_->children_;
-    const auto& to = copy.transform_->children_;
+    const auto from = original.transform_->Children();
+    const auto to = copy.transform_->Children();
     for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
         ShareIndexBuckets(from[i]->GetGameObject(), to[i]->GetGameObject());
 }
@@ -294,7 +287,7 @@ std::vector<Component*> Engine::FindComponents(const ClassInfo& cls, bool includ
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     auto visit = [&](auto& self, Transform& t) -> void {
         fn(t.GetGameObject());
-        for (std::size_t i = 0; i < t.children_.size(); ++i) self(self, *t.children_[i]);
+        for (std::size_t i = 0; i < t.Children().size(); ++i) self(self, *t.Children()[i]);
     };
     for (const Scene* scene : LoadedScenes()) {
         const std::vector<Transform*> roots(scene->Roots().begin(), scene->Roots().end());
@@ -422,11 +415,11 @@ void Engine::CollectChanged(GameObject& object, bool parentActive, ArenaVector<G
     if (active == object.activeInHierarchy_) return; // nothing below changes either
     object.activeInHierarchy_ = active;
     changed.push_back(&object);
-    for (Transform* child : object.transform_->children_) CollectChanged(child->GetGameObject(), active, changed);
+    for (Transform* child : object.transform_->Children()) CollectChanged(child->GetGameObject(), active, changed);
 }
 
 void Engine::ApplyHierarchyActivity(GameObject& root) {
-    const Transform* parent = root.transform_->parent_;
+    const Transform* parent = root.transform_->Parent();
     const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
     ArenaVector<GameObject*> changed;
     changed.reserve(16);
@@ -460,15 +453,10 @@ void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
 void Engine::Reparent(GameObject& object, Transform* parent) {
     Transform& t = *object.transform_;
     Scene* oldScene = object.scene_;
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
-    } else if (oldScene && !object.isTemplate_) {
-        oldScene->RemoveRoot(t);
-    }
-    t.parent_ = parent;
+    if (t.Parent()) t.DetachFromParent();
+    else if (oldScene && !object.isTemplate_) oldScene->RemoveRoot(t);
     Scene* newScene = parent ? parent->GetGameObject().scene_ : oldScene;
-    if (parent) parent->children_.push_back(&t);
+    if (parent) t.AttachTo(*parent);
     if (newScene && newScene != oldScene) {
         std::vector<GameObject*> tree;
         CollectSubtree(object, tree);
@@ -571,20 +559,15 @@ void Engine::TearDown(GameObject& root) {
 
 void Engine::DestroyNow(GameObject& object) {
     Transform& t = *object.transform_;
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
-        t.parent_ = nullptr;
-    } else if (object.scene_ && !object.isTemplate_) {
-        object.scene_->RemoveRoot(t);
-    }
+    if (t.Parent()) t.DetachFromParent();
+    else if (object.scene_ && !object.isTemplate_) object.scene_->RemoveRoot(t);
     TearDown(object);
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
+    // Last first: each object is then the last child of its parent, and leaves no link behind.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
-        o->transform_->children_.clear();
-        o->transform_->parent_ = nullptr;
+        o->transform_->DetachFromParent();
         if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->ReleaseDetached(*o);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/object/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
@@ -71,6 +72,20 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             localScale_ = scale;
         }
     }
+}
+
+void Transform::AttachTo(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.push_back(this);
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    // From the back: a destroyed subtree unlinks its children last first, so each is found at once.
+    auto& siblings = parent_->children_;
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    parent_ = nullptr;
 }
 
 Transform* Transform::GetChild(int index) const {

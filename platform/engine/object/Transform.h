@@ -63,6 +63,14 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SceneLoader;
+    /// Links this top-level transform under parent as its last child. Only the link: the scene
+    /// the object belongs to, its activity and its pose are the caller's to keep.
+    void AttachTo(Transform& parent);
+    /// Unlinks this transform from its parent; nothing when it is top level.
+    void DetachFromParent();
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
+
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
