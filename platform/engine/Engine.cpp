@@ -314,18 +314,6 @@ void Engine::Unindex(GameObject& object) {
     EraseByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
 }
 
-void Engine::UnindexAll(std::span<GameObject* const> objects) {
-    // One sweep over the index instead of one search per object: a scene's objects often share a tag.
-    bool any = false;
-    for (GameObject* o : objects) {
-        any = any || o->indexed_;
-        o->indexed_ = false;
-    }
-    if (!any) return;
-    for (auto* index : {&byName_, &byTag_})
-        for (auto& [key, list] : *index) std::erase_if(list, [](const GameObject* o) { return !o->indexed_; });
-}
-
 void Engine::UnindexMany(std::span<GameObject* const> objects) {
     std::vector<std::vector<GameObject*>*> buckets;
     for (GameObject* o : objects) {
@@ -511,10 +499,18 @@ void Engine::UnloadScene(Scene& scene) {
     for (auto& service : services_) Guard("scene unload", [&] { service->OnSceneUnloading(scene); });
     std::vector<GameObject*> all;
     for (Transform* root : scene.roots_) CollectSubtree(root->GetGameObject(), all);
-    // Lookups made by the callbacks below find nothing of this scene.
-    for (GameObject* o : all) o->destroyRequested_ = true;
-    UnindexAll(all);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    TearDown(all);
+    scene.roots_.clear();
+    scene.objects_.clear();
+    scene.templates_.clear();
+}
+
+void Engine::TearDown(std::span<GameObject* const> objects) {
+    // Lookups made by the callbacks below find none of these objects.
+    for (GameObject* o : objects) o->destroyRequested_ = true;
+    UnindexMany(objects);
+    // Every object is disabled before the first is destroyed; a callback may end another's life early.
+    const std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get()) {
             o->activeInHierarchy_ = false;
@@ -530,40 +526,15 @@ void Engine::UnloadScene(Scene& scene) {
                     GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
                 }
             }
-    scene.roots_.clear();
-    scene.objects_.clear();
-    scene.templates_.clear();
-}
-
-void Engine::TearDown(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    for (GameObject* o : tree) {
-        o->destroyRequested_ = true;
-        Unindex(*o);
-    }
-    for (GameObject* o : tree) {
-        o->activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-        routines_.StopOnObject(o->GetHandle());
-    }
-    for (GameObject* o : tree)
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.created_ && !c.destroyed_ && &c != o->transform_) {
-                c.destroyed_ = true;
-                GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-            }
-        }
 }
 
 void Engine::DestroyNow(GameObject& object) {
     Transform& t = *object.transform_;
     if (t.Parent()) t.DetachFromParent();
     else if (object.scene_ && !object.isTemplate_) object.scene_->RemoveRoot(t);
-    TearDown(object);
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
+    TearDown(tree);
     // Last first: each object is then the last child of its parent, and leaves no link behind.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;

@@ -198,14 +198,15 @@ private:
 
     void Index(GameObject& object);
     void Unindex(GameObject& object);
-    void UnindexAll(std::span<GameObject* const> objects);
     /// Takes many objects out of the index with one pass over each bucket they are in, instead of
     /// one search and shift per object (a frame that destroys hundreds of copies of one template).
     void UnindexMany(std::span<GameObject* const> objects);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void TearDown(GameObject& root);
+    /// The one way objects end (destroyed or unloaded): they leave the index, then all are
+    /// disabled, then all destroyed, with callbacks. Freeing them is the caller's.
+    void TearDown(std::span<GameObject* const> objects);
     GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                          detail::CopyMap& map);
     void RemapReferences(Component& component, const detail::CopyMap& map) const;
