@@ -22,24 +22,6 @@ std::string TypeNameOf(const std::exception& e) {
     return name;
 }
 
-template <class OrderOf>
-void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
-    if (list.empty() || orderOf(list.back()) < orderOf(object)) {
-        list.push_back(object); // the usual case: the newest object
-        return;
-    }
-    auto at = std::upper_bound(list.begin(), list.end(), object,
-                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
-    list.insert(at, object);
-}
-
-template <class OrderOf>
-void EraseByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
-    auto it = std::lower_bound(list.begin(), list.end(), object,
-                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
-    if (it != list.end() && *it == object) list.erase(it);
-}
-
 // Fields of the usual sizes are copied inline; anything else goes through its type.
 bool CopyPlainBytes(void* dst, const void* src, std::size_t size) {
     switch (size) {
@@ -74,7 +56,7 @@ Engine::~Engine() {
 
 std::unique_ptr<GameObject> Engine::NewObject(std::string name, bool isTemplate) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
-    object->order_ = nextOrder_++;
+    index_.Stamp(*object);
     object->isTemplate_ = isTemplate;
     return object;
 }
@@ -118,14 +100,14 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
         if (o->activeInHierarchy_) activated.push_back(o);
     }
     ApplyActivityChanges(activated);
-    ShareIndexBuckets(original, copy);
+    NameTagIndex::ShareBuckets(original, copy);
     return copy;
 }
 
 GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                              detail::CopyMap& map) {
     std::unique_ptr<GameObject> object(new GameObject(*this, original));
-    object->order_ = nextOrder_++;
+    index_.Stamp(*object);
     GameObject& copy = *object;
     Transform& t = *copy.transform_;
     const Transform& from = *original.transform_;
@@ -156,17 +138,6 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     t.ReserveChildren(from.Children().size());
     for (Transform* child : from.Children()) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
-}
-
-// The next copy of the same template finds its name and tag buckets without hashing.
-void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& copy) {
-    if (original.nameBucket_ == copy.nameBucket_ && original.tagBucket_ == copy.tagBucket_) return;
-    original.nameBucket_ = copy.nameBucket_;
-    original.tagBucket_ = copy.tagBucket_;
-    const auto from = original.transform_->Children();
-    const auto to = copy.transform_->Children();
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
-        ShareIndexBuckets(from[i]->GetGameObject(), to[i]->GetGameObject());
 }
 
 const FieldLayout& Engine::CopyFields(const Component& from, Component& to) const {
@@ -257,20 +228,11 @@ void Engine::KeepAcrossLoads(GameObject& object) {
     for (GameObject* o : tree) survivors.Adopt(o->scene_->Release(*o));
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
-}
+GameObject* Engine::Find(std::string_view name) const { return index_.FindByName(name); }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() || it->second.empty() ? nullptr : it->second.front();
-}
+GameObject* Engine::FindWithTag(std::string_view tag) const { return index_.FindByTag(tag); }
 
-std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() ? std::vector<GameObject*>{} : it->second;
-}
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const { return index_.AllWithTag(tag); }
 
 std::array<const Scene*, 2> Engine::LoadedScenes() const { return {&scenes_.Active(), &scenes_.Survivors()}; }
 
@@ -297,51 +259,9 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 
 // Names and tags ------------------------------------------------------------------------------
 
-void Engine::Index(GameObject& object) {
-    if (object.indexed_) return;
-    object.indexed_ = true;
-    // The index never drops a key, so a bucket found once stays valid for every later (re)index.
-    if (!object.nameBucket_) object.nameBucket_ = &byName_[object.name_];
-    if (!object.tagBucket_) object.tagBucket_ = &byTag_[object.tag_];
-    InsertByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
-    InsertByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
-}
+void Engine::OnRenamed(GameObject& object) { index_.NameChanged(object); }
 
-void Engine::Unindex(GameObject& object) {
-    if (!object.indexed_) return;
-    object.indexed_ = false;
-    EraseByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
-    EraseByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
-}
-
-void Engine::UnindexMany(std::span<GameObject* const> objects) {
-    std::vector<std::vector<GameObject*>*> buckets;
-    for (GameObject* o : objects) {
-        if (!o->indexed_) continue;
-        o->indexed_ = false;
-        buckets.push_back(o->nameBucket_);
-        buckets.push_back(o->tagBucket_);
-    }
-    std::sort(buckets.begin(), buckets.end());
-    buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
-    for (auto* bucket : buckets) std::erase_if(*bucket, [](const GameObject* o) { return !o->indexed_; });
-}
-
-void Engine::OnRenamed(GameObject& object, std::string newName) {
-    const bool indexed = object.indexed_;
-    Unindex(object);
-    object.name_ = std::move(newName);
-    object.nameBucket_ = nullptr;
-    if (indexed) Index(object);
-}
-
-void Engine::OnRetagged(GameObject& object, std::string newTag) {
-    const bool indexed = object.indexed_;
-    Unindex(object);
-    object.tag_ = std::move(newTag);
-    object.tagBucket_ = nullptr;
-    if (indexed) Index(object);
-}
+void Engine::OnRetagged(GameObject& object) { index_.TagChanged(object); }
 
 // Lifecycle -----------------------------------------------------------------------------------
 
@@ -418,8 +338,8 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
 void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
     // Flags are final for the whole subtree before the first callback, so callbacks see them all.
     for (GameObject* o : changed) {
-        if (o->activeInHierarchy_ && !o->destroyRequested_) Index(*o);
-        else Unindex(*o);
+        if (o->activeInHierarchy_ && !o->destroyRequested_) index_.Add(*o);
+        else index_.Remove(*o);
     }
     for (GameObject* o : changed) {
         const Ref<GameObject> alive(o);
@@ -508,7 +428,7 @@ void Engine::UnloadScene(Scene& scene) {
 void Engine::TearDown(std::span<GameObject* const> objects) {
     // Lookups made by the callbacks below find none of these objects.
     for (GameObject* o : objects) o->destroyRequested_ = true;
-    UnindexMany(objects);
+    index_.RemoveMany(objects);
     // Every object is disabled before the first is destroyed; a callback may end another's life early.
     const std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
     for (const Ref<GameObject>& r : refs)
@@ -567,7 +487,7 @@ void Engine::ProcessDestroys() {
         std::vector<GameObject*> leaving;
         for (const Ref<GameObject>& o : objects)
             if (GameObject* alive = o.Get()) CollectSubtree(*alive, leaving);
-        UnindexMany(leaving);
+        index_.RemoveMany(leaving);
         for (const Ref<GameObject>& o : objects)
             if (GameObject* alive = o.Get()) DestroyNow(*alive);
     }

@@ -161,8 +161,9 @@ public:
     void SetObjectActive(GameObject& object, bool active);
     void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
     void Reparent(GameObject& object, Transform* parent);
-    void OnRenamed(GameObject& object, std::string newName);
-    void OnRetagged(GameObject& object, std::string newTag);
+    /// The object's name or tag has just changed.
+    void OnRenamed(GameObject& object);
+    void OnRetagged(GameObject& object);
     /// Brings every object of a just attached scene to life, in hierarchy order.
     void ActivateScene(Scene& scene);
     /// Disables then destroys every object of a scene, with their callbacks.
@@ -196,11 +197,6 @@ private:
     void RemoveFromLists(Behaviour& behaviour);
     void CompactLists();
 
-    void Index(GameObject& object);
-    void Unindex(GameObject& object);
-    /// Takes many objects out of the index with one pass over each bucket they are in, instead of
-    /// one search and shift per object (a frame that destroys hundreds of copies of one template).
-    void UnindexMany(std::span<GameObject* const> objects);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -210,7 +206,6 @@ private:
     GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                          detail::CopyMap& map);
     void RemapReferences(Component& component, const detail::CopyMap& map) const;
-    static void ShareIndexBuckets(const GameObject& original, const GameObject& copy);
 
     EngineOptions options_;
     ClassDB classes_;
@@ -229,9 +224,7 @@ private:
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byName_;
-    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byTag_;
-    std::uint64_t nextOrder_ = 1;
+    NameTagIndex index_;
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     bool hasQuit_ = false;

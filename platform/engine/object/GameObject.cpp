@@ -10,7 +10,9 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::GameObject(Engine& engine, const GameObject& original)
     : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
-      activeSelf_(original.activeSelf_), nameBucket_(original.nameBucket_), tagBucket_(original.tagBucket_) {
+      activeSelf_(original.activeSelf_) {
+    indexEntry_.name = original.indexEntry_.name;
+    indexEntry_.tag = original.indexEntry_.tag;
     AttachTransform();
 }
 
@@ -30,12 +32,14 @@ GameObject::~GameObject() {
 
 void GameObject::SetName(std::string name) {
     if (name == name_) return;
-    engine_->OnRenamed(*this, std::move(name));
+    name_ = std::move(name);
+    engine_->OnRenamed(*this);
 }
 
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
-    engine_->OnRetagged(*this, std::move(tag));
+    tag_ = std::move(tag);
+    engine_->OnRetagged(*this);
 }
 
 void GameObject::SetActive(bool active) {

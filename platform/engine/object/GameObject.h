@@ -9,6 +9,7 @@
 
 #include "platform/engine/object/Component.h"
 #include "platform/engine/object/ComponentList.h"
+#include "platform/engine/object/NameTagIndex.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Transform.h"
 #include "platform/engine/detail/TypeDescs.h"
@@ -93,6 +94,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
+    friend class NameTagIndex;
     /// A spawned copy's start: the original's name, tag, layer and switch, and a fresh transform.
     /// Components and children are the engine's to copy.
     GameObject(Engine& engine, const GameObject& original);
@@ -115,12 +117,9 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     bool isTemplate_ = false;   ///< a spawnable template: never in the hierarchy, never called back
-    bool indexed_ = false;      ///< present in the engine's name and tag index
-    std::uint64_t order_ = 0;   ///< creation sequence, orders the name and tag index
     std::size_t sceneSlot_ = 0; ///< position in its scene's object list
-    /// Its entries of the engine's name and tag index, once looked up (shared with its copies).
-    mutable std::vector<GameObject*>* nameBucket_ = nullptr;
-    mutable std::vector<GameObject*>* tagBucket_ = nullptr;
+    /// Its place in the engine's name and tag index (its buckets are shared with its copies).
+    mutable NameTagIndex::Entry indexEntry_;
     Transform* transform_ = nullptr;
     ComponentList components_;
 };
