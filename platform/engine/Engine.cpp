@@ -1,11 +1,11 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cxxabi.h>
 
 #include <fmt/format.h>
 
+#include "platform/engine/detail/CopyMap.h"
 #include "platform/engine/scene/SceneLoader.h"
 
 namespace pv {
@@ -20,18 +20,6 @@ std::string TypeNameOf(const std::exception& e) {
     std::string name = status == 0 && text ? text.get() : typeid(e).name();
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
-}
-
-// Fields of the usual sizes are copied inline; anything else goes through its type.
-bool CopyPlainBytes(void* dst, const void* src, std::size_t size) {
-    switch (size) {
-    case 1: std::memcpy(dst, src, 1); return true;
-    case 4: std::memcpy(dst, src, 4); return true;
-    case 8: std::memcpy(dst, src, 8); return true;
-    case 12: std::memcpy(dst, src, 12); return true;
-    case 16: std::memcpy(dst, src, 16); return true;
-    default: return false;
-    }
 }
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -87,10 +75,10 @@ GameObject& Engine::Spawn(const GameObject& original) {
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
     detail::CopyMap map;
-    GameObject& copy = CopyTree(original, parent, scene, map);
+    GameObject& copy = copier_.CopyTree(original, parent, scene, map);
     copy.transform_->SetPosition(position);
     copy.transform_->SetRotation(rotation);
-    for (Component* c : map.CopiesWithReferences()) RemapReferences(*c, map);
+    ObjectCopier::RetargetReferences(map);
     // The copied objects come parents first, so one pass sets the flags a walk of the tree would.
     ArenaVector<GameObject*> activated;
     activated.reserve(map.CopiedObjects().size());
@@ -102,91 +90,6 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
     ApplyActivityChanges(activated);
     NameTagIndex::ShareBuckets(original, copy);
     return copy;
-}
-
-GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                             detail::CopyMap& map) {
-    std::unique_ptr<GameObject> object(new GameObject(*this, original));
-    index_.Stamp(*object);
-    GameObject& copy = *object;
-    Transform& t = *copy.transform_;
-    const Transform& from = *original.transform_;
-    t.localPosition_ = from.localPosition_;
-    t.localRotation_ = from.localRotation_;
-    t.localScale_ = from.localScale_;
-    if (parent) t.AttachTo(*parent);
-    scene.Adopt(std::move(object));
-    map.AddObject(original, copy);
-    map.Add(from, t);
-
-    for (std::size_t i = 1; i < original.components_.size(); ++i) {
-        const Component& source = *original.components_[i];
-        if (!source.class_->create) {
-            log_.Warning(fmt::format("Spawn: component {} of '{}' cannot be copied", source.class_->name, original.name_));
-            continue;
-        }
-        std::unique_ptr<Component> component = classes_.Create(*source.class_);
-        component->owner_ = &copy;
-        Component& target = *component;
-        copy.components_.push_back(std::move(component));
-        const FieldLayout& layout = CopyFields(source, target);
-        if (source.isBehaviour_)
-            static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
-        map.Add(source, target);
-        if (!layout.References().empty()) map.AddCopyWithReferences(&target);
-    }
-    t.ReserveChildren(from.Children().size());
-    for (Transform* child : from.Children()) CopyTree(child->GetGameObject(), &t, scene, map);
-    return copy;
-}
-
-const FieldLayout& Engine::CopyFields(const Component& from, Component& to) const {
-    void* dst = static_cast<void*>(&to);
-    void* src = static_cast<void*>(const_cast<Component*>(&from));
-    const FieldLayout& layout = from.Class().Layout(src);
-    for (const FieldLayout::Slot& slot : layout.Fields()) {
-        if (!CopyPlainBytes(FieldLayout::At(dst, slot), FieldLayout::At(src, slot), slot.plainSize))
-            slot.type->Copy(FieldLayout::At(dst, slot), FieldLayout::At(src, slot));
-    }
-    for (const FieldInfo* f : layout.Properties()) f->set(dst, f->get(src));
-    return layout;
-}
-
-namespace {
-// The copy of an original is of the original's class, so the reference still fits.
-void RetargetReference(void* field, const detail::CopyMap& map) {
-    Handle& handle = Ref<Object>::HandleIn(field);
-    if (const Handle copy = map.Find(handle); copy.index != 0) handle = copy;
-}
-
-void RemapValue(void* field, const TypeDesc& type, const detail::CopyMap& map, int depth) {
-    if (depth > 16) return;
-    switch (type.Kind()) {
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: RetargetReference(field, map); return;
-    case FieldKind::Array: {
-        const std::size_t n = type.Size(field);
-        for (std::size_t i = 0; i < n; ++i) RemapValue(type.At(field, i), *type.Element(), map, depth + 1);
-        return;
-    }
-    case FieldKind::Record:
-        if (const ClassInfo* cls = type.Class())
-            cls->ForEachField([&](const FieldInfo& f) {
-                if (!f.IsProperty()) RemapValue(f.access(field), *f.type, map, depth + 1);
-            });
-        return;
-    default: return;
-    }
-}
-} // namespace
-
-void Engine::RemapReferences(Component& component, const detail::CopyMap& map) const {
-    void* self = static_cast<void*>(&component);
-    for (const FieldLayout::Slot& slot : component.Class().Layout(self).References()) {
-        void* field = FieldLayout::At(self, slot);
-        if (slot.isReference) RetargetReference(field, map);
-        else RemapValue(field, *slot.type, map, 0);
-    }
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -337,10 +240,7 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
 
 void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
     // Flags are final for the whole subtree before the first callback, so callbacks see them all.
-    for (GameObject* o : changed) {
-        if (o->activeInHierarchy_ && !o->destroyRequested_) index_.Add(*o);
-        else index_.Remove(*o);
-    }
+    index_.Update(changed);
     for (GameObject* o : changed) {
         const Ref<GameObject> alive(o);
         if (!alive) continue;

@@ -17,11 +17,11 @@
 #include "platform/engine/time/DelayedCalls.h"
 #include "platform/engine/EngineService.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/object/ObjectCopier.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/time/Random.h"
 #include "platform/engine/time/RoutineRunner.h"
 #include "platform/engine/scene/SceneManager.h"
-#include "platform/engine/detail/CopyMap.h"
 #include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
@@ -172,9 +172,6 @@ public:
     std::unique_ptr<GameObject> NewObject(std::string name, bool isTemplate = false);
     /// Moves every object of one scene into another (top-level order kept).
     void MoveObjects(Scene& from, Scene& to);
-    /// Copies the bound field values of one component onto another of the same class.
-    /// Copies the bound fields; returns the class's layout, which says where references may be.
-    const FieldLayout& CopyFields(const Component& from, Component& to) const;
 
 private:
     enum ListKind { kFrameList, kLateList, kPhysicsList, kGuiList, kListCount };
@@ -203,9 +200,6 @@ private:
     /// The one way objects end (destroyed or unloaded): they leave the index, then all are
     /// disabled, then all destroyed, with callbacks. Freeing them is the caller's.
     void TearDown(std::span<GameObject* const> objects);
-    GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                         detail::CopyMap& map);
-    void RemapReferences(Component& component, const detail::CopyMap& map) const;
 
     EngineOptions options_;
     ClassDB classes_;
@@ -225,6 +219,7 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     NameTagIndex index_;
+    ObjectCopier copier_{*this, index_};
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     bool hasQuit_ = false;

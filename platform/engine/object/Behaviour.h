@@ -54,8 +54,11 @@ protected:
 
 private:
     friend class Engine;
+    friend class ObjectCopier;
     template <class T>
     friend class ClassBuilder;
+    /// A copy's switch (not a bound field, so its layout does not carry it).
+    void CopySwitch(const Behaviour& original) { enabled_ = original.enabled_; }
     bool enabled_ = true;
     bool started_ = false;
     bool pendingStart_ = false;

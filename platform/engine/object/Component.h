@@ -49,6 +49,7 @@ public:
     void LogError(std::string_view text) const;
 
     bool IsCreated() const { return created_; }
+    bool IsBehaviour() const { return isBehaviour_; }
 
     // Components come from the component arena (see ComponentArena.h).
     static void* operator new(std::size_t size) { return ComponentArena::Allocate(size); }

@@ -8,9 +8,10 @@ namespace pv {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { AttachTransform(); }
 
-GameObject::GameObject(Engine& engine, const GameObject& original)
+GameObject::GameObject(Engine& engine, const GameObject& original, std::uint64_t order)
     : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
       activeSelf_(original.activeSelf_) {
+    indexEntry_.order = order;
     indexEntry_.name = original.indexEntry_.name;
     indexEntry_.tag = original.indexEntry_.tag;
     AttachTransform();

@@ -95,11 +95,17 @@ private:
     friend class Scene;
     friend class Transform;
     friend class NameTagIndex;
+    friend class ObjectCopier;
     /// A spawned copy's start: the original's name, tag, layer and switch, and a fresh transform.
     /// Components and children are the engine's to copy.
-    GameObject(Engine& engine, const GameObject& original);
+    GameObject(Engine& engine, const GameObject& original, std::uint64_t order);
     void AttachTransform();
     void Attach(std::unique_ptr<Component> component, const ClassInfo& cls);
+    /// A copied component joins its copied object; nothing of it is called before the spawn brings it to life.
+    void AddCopiedComponent(std::unique_ptr<Component> component) {
+        component->owner_ = this;
+        components_.push_back(std::move(component));
+    }
     template <class T>
     const ClassInfo& ClassOf() const;
     const ClassInfo* FindClass(std::type_index type) const;

@@ -11,11 +11,14 @@ bool NameTagIndex::Earlier(const GameObject* a, const GameObject* b) {
 }
 
 void NameTagIndex::InsertByOrder(Bucket& bucket, GameObject* object) {
-    if (bucket.empty() || Earlier(bucket.back(), object)) {
-        bucket.push_back(object); // the usual case: the newest object
-        return;
-    }
     bucket.insert(std::upper_bound(bucket.begin(), bucket.end(), object, Earlier), object);
+}
+
+[[gnu::always_inline]] inline void NameTagIndex::Insert(Bucket& bucket, GameObject* object) {
+    if (bucket.empty() || Earlier(bucket.back(), object)) [[likely]]
+        bucket.push_back(object); // the usual case: the newest object
+    else
+        InsertByOrder(bucket, object);
 }
 
 void NameTagIndex::EraseByOrder(Bucket& bucket, GameObject* object) {
@@ -23,7 +26,7 @@ void NameTagIndex::EraseByOrder(Bucket& bucket, GameObject* object) {
     if (it != bucket.end() && *it == object) bucket.erase(it);
 }
 
-void NameTagIndex::Stamp(GameObject& object) { object.indexEntry_.order = nextOrder_++; }
+void NameTagIndex::Stamp(GameObject& object) { object.indexEntry_.order = NextOrder(); }
 
 void NameTagIndex::Add(GameObject& object) {
     Entry& entry = object.indexEntry_;
@@ -31,8 +34,8 @@ void NameTagIndex::Add(GameObject& object) {
     entry.indexed = true;
     if (!entry.name) entry.name = &byName_[object.Name()];
     if (!entry.tag) entry.tag = &byTag_[object.Tag()];
-    InsertByOrder(*entry.name, &object);
-    InsertByOrder(*entry.tag, &object);
+    Insert(*entry.name, &object);
+    Insert(*entry.tag, &object);
 }
 
 void NameTagIndex::Remove(GameObject& object) {
@@ -41,6 +44,13 @@ void NameTagIndex::Remove(GameObject& object) {
     entry.indexed = false;
     EraseByOrder(*entry.name, &object);
     EraseByOrder(*entry.tag, &object);
+}
+
+void NameTagIndex::Update(std::span<GameObject* const> changed) {
+    for (GameObject* o : changed) {
+        if (o->IsActiveInHierarchy() && !o->IsBeingDestroyed()) Add(*o);
+        else Remove(*o);
+    }
 }
 
 void NameTagIndex::RemoveMany(std::span<GameObject* const> objects) {

@@ -30,8 +30,10 @@ public:
     NameTagIndex(const NameTagIndex&) = delete;
     NameTagIndex& operator=(const NameTagIndex&) = delete;
 
-    /// Gives a new object (or copy) its place in the creation order.
+    /// Gives a new object its place in the creation order.
     void Stamp(GameObject& object);
+    /// The place in the creation order of the next object made (a spawned copy is given it as it is built).
+    std::uint64_t NextOrder() { return nextOrder_++; }
 
     GameObject* FindByName(std::string_view name) const { return FirstIn(byName_, name); }
     GameObject* FindByTag(std::string_view tag) const { return FirstIn(byTag_, tag); }
@@ -42,6 +44,9 @@ public:
 
     void Add(GameObject& object);
     void Remove(GameObject& object);
+    /// Objects whose active-in-hierarchy flag has just changed: in when active and not being
+    /// destroyed, out otherwise.
+    void Update(std::span<GameObject* const> changed);
     /// Takes many objects out with one pass over each bucket they are in, instead of one search
     /// and shift per object (a frame that destroys hundreds of copies of one template, an unload).
     void RemoveMany(std::span<GameObject* const> objects);
@@ -60,7 +65,8 @@ private:
     using Buckets = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
 
     static bool Earlier(const GameObject* a, const GameObject* b);
-    static void InsertByOrder(Bucket& bucket, GameObject* object);
+    static void Insert(Bucket& bucket, GameObject* object);
+    [[gnu::noinline]] static void InsertByOrder(Bucket& bucket, GameObject* object);
     static void EraseByOrder(Bucket& bucket, GameObject* object);
     static GameObject* FirstIn(const Buckets& buckets, std::string_view key) {
         auto it = buckets.find(key);

@@ -64,12 +64,19 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class SceneLoader;
+    friend class ObjectCopier;
     /// Links this top-level transform under parent as its last child. Only the link: the scene
     /// the object belongs to, its activity and its pose are the caller's to keep.
     void AttachTo(Transform& parent);
     /// Unlinks this transform from its parent; nothing when it is top level.
     void DetachFromParent();
     void ReserveChildren(std::size_t count) { children_.reserve(count); }
+    /// The local position, rotation and scale of another transform, as they are (a copy's).
+    void CopyLocalPose(const Transform& from) {
+        localPosition_ = from.localPosition_;
+        localRotation_ = from.localRotation_;
+        localScale_ = from.localScale_;
+    }
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
