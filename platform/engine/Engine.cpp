@@ -45,26 +45,24 @@ Engine::~Engine() {
 std::unique_ptr<GameObject> Engine::NewObject(std::string name, bool isTemplate) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     index_.Stamp(*object);
-    object->isTemplate_ = isTemplate;
+    if (isTemplate) object->MarkTemplate();
     return object;
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-    std::unique_ptr<GameObject> object = NewObject(std::move(name));
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    if (parent) {
-        object->isTemplate_ = parent->GetGameObject().isTemplate_;
-        object->transform_->AttachTo(*parent);
-    }
+    // Under a template, a new object is part of the template.
+    std::unique_ptr<GameObject> object = NewObject(std::move(name), parent && parent->GetGameObject().IsTemplate());
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
+    if (parent) object->GetTransform().AttachTo(*parent);
     GameObject& ref = scene.Adopt(std::move(object));
-    if (!ref.isTemplate_) ApplyHierarchyActivity(ref);
+    if (!ref.IsTemplate()) ApplyHierarchyActivity(ref);
     return ref;
 }
 
 GameObject& Engine::CreateTemplate(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> object = NewObject(std::move(name), true);
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    if (parent) object->transform_->AttachTo(*parent);
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
+    if (parent) object->GetTransform().AttachTo(*parent);
     return scene.Adopt(std::move(object));
 }
 
@@ -73,19 +71,20 @@ GameObject& Engine::Spawn(const GameObject& original) {
 }
 
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
     detail::CopyMap map;
     GameObject& copy = copier_.CopyTree(original, parent, scene, map);
-    copy.transform_->SetPosition(position);
-    copy.transform_->SetRotation(rotation);
+    copy.GetTransform().SetPosition(position);
+    copy.GetTransform().SetRotation(rotation);
     ObjectCopier::RetargetReferences(map);
     // The copied objects come parents first, so one pass sets the flags a walk of the tree would.
     ArenaVector<GameObject*> activated;
     activated.reserve(map.CopiedObjects().size());
     for (GameObject* o : map.CopiedObjects()) {
-        const Transform* p = o->transform_->Parent();
-        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->GetGameObject().activeInHierarchy_);
-        if (o->activeInHierarchy_) activated.push_back(o);
+        const Transform* p = o->GetTransform().Parent();
+        const bool active = o->IsActiveSelf() && (!p || p->GetGameObject().IsActiveInHierarchy());
+        o->SetActiveInHierarchy(active);
+        if (active) activated.push_back(o);
     }
     ApplyActivityChanges(activated);
     NameTagIndex::ShareBuckets(original, copy);
@@ -93,9 +92,7 @@ GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotati
 }
 
 void Engine::Destroy(GameObject& object) {
-    if (object.destroyRequested_) return;
-    object.destroyRequested_ = true;
-    destroyQueue_.emplace_back(object);
+    if (object.RequestDestroy()) destroyQueue_.emplace_back(object);
 }
 
 void Engine::Destroy(GameObject& object, float seconds) {
@@ -104,7 +101,7 @@ void Engine::Destroy(GameObject& object, float seconds) {
 }
 
 void Engine::Destroy(Component& component) {
-    if (&component == component.owner_->transform_) {
+    if (&component == &component.GetTransform()) {
         log_.Error(fmt::format("Destroying the transform of '{}' is not allowed; destroy the object instead",
                                component.Name()));
         return;
@@ -113,22 +110,22 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::MoveObjects(Scene& from, Scene& to) {
-    const std::vector<Transform*> roots(from.roots_.begin(), from.roots_.end());
+    const std::vector<Transform*> roots(from.Roots().begin(), from.Roots().end());
     for (Transform* root : roots) {
         std::vector<GameObject*> tree;
         CollectSubtree(root->GetGameObject(), tree);
         for (GameObject* o : tree) to.Adopt(from.Release(*o));
     }
-    while (!from.templates_.empty()) to.Adopt(from.Release(*from.templates_.back()));
+    while (!from.Templates().empty()) to.Adopt(from.Release(*from.Templates().back()));
 }
 
 void Engine::KeepAcrossLoads(GameObject& object) {
-    GameObject& root = object.transform_->Root().GetGameObject();
+    GameObject& root = object.GetTransform().Root().GetGameObject();
     Scene& survivors = scenes_.Survivors();
-    if (root.scene_ == &survivors || root.isTemplate_) return;
+    if (root.GetScene() == &survivors || root.IsTemplate()) return;
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
-    for (GameObject* o : tree) survivors.Adopt(o->scene_->Release(*o));
+    for (GameObject* o : tree) survivors.Adopt(o->GetScene()->Release(*o));
 }
 
 GameObject* Engine::Find(std::string_view name) const { return index_.FindByName(name); }
@@ -142,9 +139,9 @@ std::array<const Scene*, 2> Engine::LoadedScenes() const { return {&scenes_.Acti
 std::vector<Component*> Engine::FindComponents(const ClassInfo& cls, bool includeInactive) const {
     std::vector<Component*> out;
     ForEachObject([&](GameObject& go) {
-        if (!includeInactive && !go.activeInHierarchy_) return;
-        for (const auto& c : go.components_)
-            if (c->class_->IsA(cls)) out.push_back(c.get());
+        if (!includeInactive && !go.IsActiveInHierarchy()) return;
+        for (const auto& c : go.Components())
+            if (c->Class().IsA(cls)) out.push_back(c.get());
     });
     return out;
 }
@@ -169,69 +166,57 @@ void Engine::OnRetagged(GameObject& object) { index_.TagChanged(object); }
 // Lifecycle -----------------------------------------------------------------------------------
 
 std::string Engine::Where(const Component& component, std::string_view callback) const {
-    return fmt::format("{}.{} on '{}'", component.class_->name, callback, component.owner_->name_);
+    return fmt::format("{}.{} on '{}'", component.Class().name, callback, component.Name());
 }
 
 void Engine::Create(Component& component) {
-    if (component.created_) return;
-    component.created_ = true;
-    GuardCall(component, "OnCreate", [&] { component.OnCreate(); });
+    if (component.BeginCreate()) GuardCall(component, "OnCreate", [&] { component.OnCreate(); });
 }
 
 void Engine::TryEnable(Component& component) {
-    GameObject& owner = *component.owner_;
-    if (!component.created_ || component.live_ || component.destroyed_ || !owner.activeInHierarchy_ ||
-        !component.IsSwitchedOn())
-        return;
-    component.live_ = true;
-    if (&component == owner.transform_) return;
+    GameObject& owner = component.GetGameObject();
+    if (!owner.IsActiveInHierarchy() || !component.BeginEnable()) return;
+    if (&component == &owner.GetTransform()) return;
     GuardCall(component, "OnEnable", [&] { component.OnEnable(); });
-    if (!component.isBehaviour_ || !component.live_) return;
-    auto* behaviour = static_cast<Behaviour*>(&component);
-    if (behaviour->started_) {
-        AddToLists(*behaviour);
-    } else if (!behaviour->pendingStart_) {
-        behaviour->pendingStart_ = true;
-        pendingStarts_.emplace_back(*behaviour);
-    }
+    if (!component.IsBehaviour() || !component.IsLive()) return;
+    auto& behaviour = static_cast<Behaviour&>(component);
+    if (behaviour.HasStarted()) AddToLists(behaviour);
+    else if (behaviour.QueueStart()) pendingStarts_.emplace_back(behaviour);
 }
 
 void Engine::Disable(Component& component) {
-    if (!component.live_) return;
-    component.live_ = false;
-    if (&component == component.owner_->transform_) return;
-    if (component.isBehaviour_) RemoveFromLists(static_cast<Behaviour&>(component));
+    if (!component.BeginDisable()) return;
+    if (&component == &component.GetTransform()) return;
+    if (component.IsBehaviour()) RemoveFromLists(static_cast<Behaviour&>(component));
     GuardCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::OnAttached(Component& component) {
-    if (!component.owner_->activeInHierarchy_) return;
+    if (!component.GetGameObject().IsActiveInHierarchy()) return;
     Create(component);
     TryEnable(component);
 }
 
-void Engine::SetBehaviourEnabled(Behaviour& behaviour, bool enabled) {
-    behaviour.enabled_ = enabled;
-    if (enabled) TryEnable(behaviour);
+void Engine::OnEnabledChanged(Behaviour& behaviour) {
+    if (behaviour.IsEnabled()) TryEnable(behaviour);
     else Disable(behaviour);
 }
 
-void Engine::SetObjectActive(GameObject& object, bool active) {
-    object.activeSelf_ = active;
-    if (!object.isTemplate_ && object.scene_) ApplyHierarchyActivity(object);
+void Engine::OnActiveSelfChanged(GameObject& object) {
+    if (!object.IsTemplate() && object.GetScene()) ApplyHierarchyActivity(object);
 }
 
 void Engine::CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed) {
-    const bool active = parentActive && object.activeSelf_ && !object.isTemplate_;
-    if (active == object.activeInHierarchy_) return; // nothing below changes either
-    object.activeInHierarchy_ = active;
+    const bool active = parentActive && object.IsActiveSelf() && !object.IsTemplate();
+    if (active == object.IsActiveInHierarchy()) return; // nothing below changes either
+    object.SetActiveInHierarchy(active);
     changed.push_back(&object);
-    for (Transform* child : object.transform_->Children()) CollectChanged(child->GetGameObject(), active, changed);
+    for (Transform* child : object.GetTransform().Children()) CollectChanged(child->GetGameObject(), active, changed);
 }
 
 void Engine::ApplyHierarchyActivity(GameObject& root) {
-    const Transform* parent = root.transform_->Parent();
-    const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
+    const Transform* parent = root.GetTransform().Parent();
+    const bool parentActive = !parent || parent->GetGameObject().IsActiveInHierarchy();
     ArenaVector<GameObject*> changed;
     changed.reserve(16);
     CollectChanged(root, parentActive, changed);
@@ -244,49 +229,50 @@ void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
     for (GameObject* o : changed) {
         const Ref<GameObject> alive(o);
         if (!alive) continue;
-        if (o->activeInHierarchy_) {
-            o->transform_->live_ = true; // created with its object, and without callbacks
-            for (std::size_t i = 1; i < o->components_.size() && o->activeInHierarchy_; ++i) {
-                Component& c = *o->components_[i];
+        if (o->IsActiveInHierarchy()) {
+            o->GetTransform().BeginEnable(); // created with its object, and without callbacks
+            // By index: a callback may add components, and a later one sees them.
+            for (std::size_t i = 1; i < o->Components().size() && o->IsActiveInHierarchy(); ++i) {
+                Component& c = *o->Components()[i];
                 Create(c);
-                if (o->activeInHierarchy_) TryEnable(c);
+                if (o->IsActiveInHierarchy()) TryEnable(c);
             }
         } else {
-            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-            routines_.StopOnObject(o->GetHandle());
+            DisableAll(*o);
         }
     }
 }
 
 void Engine::Reparent(GameObject& object, Transform* parent) {
-    Transform& t = *object.transform_;
-    Scene* oldScene = object.scene_;
+    Transform& t = object.GetTransform();
+    Scene* oldScene = object.GetScene();
     if (t.Parent()) t.DetachFromParent();
-    else if (oldScene && !object.isTemplate_) oldScene->RemoveRoot(t);
-    Scene* newScene = parent ? parent->GetGameObject().scene_ : oldScene;
+    else if (oldScene && !object.IsTemplate()) oldScene->RemoveRoot(t);
+    Scene* newScene = parent ? parent->GetGameObject().GetScene() : oldScene;
     if (parent) t.AttachTo(*parent);
     if (newScene && newScene != oldScene) {
         std::vector<GameObject*> tree;
         CollectSubtree(object, tree);
-        for (GameObject* o : tree) newScene->Adopt(o->scene_->Release(*o));
-    } else if (!parent && newScene && !object.isTemplate_) {
+        for (GameObject* o : tree) newScene->Adopt(o->GetScene()->Release(*o));
+    } else if (!parent && newScene && !object.IsTemplate()) {
         newScene->AddRoot(t);
     }
-    if (!object.isTemplate_) ApplyHierarchyActivity(object);
+    if (!object.IsTemplate()) ApplyHierarchyActivity(object);
 }
 
 void Engine::AddToLists(Behaviour& behaviour) {
-    const unsigned bits = behaviour.class_->callbacks;
+    const unsigned bits = behaviour.Class().callbacks;
     for (int k = 0; k < kListCount; ++k) {
-        if (!(bits & (1u << k)) || behaviour.listSlot_[k] >= 0) continue;
-        behaviour.listSlot_[k] = static_cast<int>(lists_[k].size());
+        int& slot = behaviour.ListSlot(k);
+        if (!(bits & (1u << k)) || slot >= 0) continue;
+        slot = static_cast<int>(lists_[k].size());
         lists_[k].push_back(&behaviour);
     }
 }
 
 void Engine::RemoveFromLists(Behaviour& behaviour) {
     for (int k = 0; k < kListCount; ++k) {
-        int& slot = behaviour.listSlot_[k];
+        int& slot = behaviour.ListSlot(k);
         if (slot < 0) continue;
         lists_[k][static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
@@ -302,7 +288,7 @@ void Engine::CompactLists() {
         std::size_t kept = 0;
         for (Behaviour* b : list) {
             if (!b) continue;
-            b->listSlot_[k] = static_cast<int>(kept);
+            b->ListSlot(k) = static_cast<int>(kept);
             list[kept++] = b;
         }
         list.resize(kept);
@@ -310,7 +296,7 @@ void Engine::CompactLists() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
-    const std::vector<Transform*> roots(scene.roots_.begin(), scene.roots_.end());
+    const std::vector<Transform*> roots(scene.Roots().begin(), scene.Roots().end());
     for (Transform* root : roots)
         if (Ref<Transform>(root)) ApplyHierarchyActivity(root->GetGameObject());
 }
@@ -318,61 +304,55 @@ void Engine::ActivateScene(Scene& scene) {
 void Engine::UnloadScene(Scene& scene) {
     for (auto& service : services_) Guard("scene unload", [&] { service->OnSceneUnloading(scene); });
     std::vector<GameObject*> all;
-    for (Transform* root : scene.roots_) CollectSubtree(root->GetGameObject(), all);
+    for (Transform* root : scene.Roots()) CollectSubtree(root->GetGameObject(), all);
     TearDown(all);
-    scene.roots_.clear();
-    scene.objects_.clear();
-    scene.templates_.clear();
+    scene.FreeAll();
 }
 
 void Engine::TearDown(std::span<GameObject* const> objects) {
     // Lookups made by the callbacks below find none of these objects.
-    for (GameObject* o : objects) o->destroyRequested_ = true;
+    for (GameObject* o : objects) o->MarkBeingDestroyed();
     index_.RemoveMany(objects);
     // Every object is disabled before the first is destroyed; a callback may end another's life early.
     const std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get()) {
-            o->activeInHierarchy_ = false;
-            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-            routines_.StopOnObject(o->GetHandle());
+            o->SetActiveInHierarchy(false);
+            DisableAll(*o);
         }
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get())
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                Component& c = *o->components_[i];
-                if (c.created_ && !c.destroyed_ && &c != o->transform_) {
-                    c.destroyed_ = true;
-                    GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-                }
+            for (std::size_t i = 0; i < o->Components().size(); ++i) {
+                Component& c = *o->Components()[i];
+                if (&c != &o->GetTransform() && c.BeginDestroy()) GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
 }
 
+void Engine::DisableAll(GameObject& object) {
+    for (std::size_t i = 0; i < object.Components().size(); ++i) Disable(*object.Components()[i]);
+    routines_.StopOnObject(object.GetHandle());
+}
+
 void Engine::DestroyNow(GameObject& object) {
-    Transform& t = *object.transform_;
+    Transform& t = object.GetTransform();
     if (t.Parent()) t.DetachFromParent();
-    else if (object.scene_ && !object.isTemplate_) object.scene_->RemoveRoot(t);
+    else if (object.GetScene() && !object.IsTemplate()) object.GetScene()->RemoveRoot(t);
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
     TearDown(tree);
     // Last first: each object is then the last child of its parent, and leaves no link behind.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
-        o->transform_->DetachFromParent();
-        if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->ReleaseDetached(*o);
+        o->GetTransform().DetachFromParent();
+        if (Scene* scene = o->GetScene()) std::unique_ptr<GameObject> owned = scene->ReleaseDetached(*o);
     }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    GameObject& owner = *component.owner_;
+    GameObject& owner = component.GetGameObject();
     Disable(component);
-    if (component.created_ && !component.destroyed_) {
-        component.destroyed_ = true;
-        GuardCall(component, "OnDestroy", [&] { component.OnDestroy(); });
-    }
-    auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (component.BeginDestroy()) GuardCall(component, "OnDestroy", [&] { component.OnDestroy(); });
+    owner.RemoveComponent(component);
 }
 
 void Engine::ProcessDestroys() {
@@ -423,8 +403,8 @@ bool Engine::Invoke(Component& target, std::string_view operation, const Value& 
 
 void Engine::SendMessage(GameObject& object, std::string_view message, const Value& arg) {
     const Ref<GameObject> alive(object);
-    for (std::size_t i = 0; alive && i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
+    for (std::size_t i = 0; alive && i < object.Components().size(); ++i) {
+        Component& c = *object.Components()[i];
         if (const MethodInfo* method = c.Class().FindMethod(message, arg))
             GuardCall(c, message, [&] { method->invoke(c, arg); });
     }
@@ -469,17 +449,15 @@ void Engine::RunStarts() {
         for (const Ref<Behaviour>& ref : starting) {
             Behaviour* b = ref.Get();
             if (!b) continue;
-            b->pendingStart_ = false;
-            if (!b->live_ || b->started_) continue;
-            b->started_ = true;
+            if (!b->TakeStart()) continue;
             GuardCall(*b, "OnStart", [&] { b->OnStart(); });
-            if (b->live_) AddToLists(*b);
+            if (b->IsLive()) AddToLists(*b);
         }
     }
 }
 
 void Engine::RunPhysicsSteps() {
-    physicsAccumulator_ += clock_.scaledDelta_;
+    physicsAccumulator_ += clock_.ScaledDelta();
     const double step = clock_.FixedStep();
     for (int n = 0; physicsAccumulator_ + kStepTolerance >= step && step > 0; ++n) {
         physicsAccumulator_ -= step;
@@ -487,11 +465,11 @@ void Engine::RunPhysicsSteps() {
             physicsAccumulator_ = 0; // a slow frame: drop the backlog rather than spiral
             break;
         }
-        clock_.inPhysicsStep_ = true;
+        clock_.SetInPhysicsStep(true);
         RunList(kPhysicsList, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
         const float seconds = clock_.FixedDeltaTime();
         for (auto& service : services_) Guard("physics step", [&] { service->OnPhysicsStep(seconds); });
-        clock_.inPhysicsStep_ = false;
+        clock_.SetInPhysicsStep(false);
     }
 }
 
@@ -530,8 +508,8 @@ void Engine::RunQuit() {
     hasQuit_ = true;
     std::vector<Ref<Behaviour>> live;
     ForEachObject([&](GameObject& go) {
-        for (const auto& c : go.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) live.emplace_back(*b);
+        for (const auto& c : go.Components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsLive()) live.emplace_back(*b);
     });
     for (const Ref<Behaviour>& ref : live)
         if (Behaviour* b = ref.Get()) GuardCall(*b, "OnQuit", [&] { b->OnQuit(); });

@@ -22,7 +22,6 @@
 #include "platform/engine/time/Random.h"
 #include "platform/engine/time/RoutineRunner.h"
 #include "platform/engine/scene/SceneManager.h"
-#include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
 
@@ -57,6 +56,8 @@ public:
     Random& GetRandom() { return random_; }
     SceneManager& Scenes() { return scenes_; }
     AssetLibrary& Assets() { return assets_; }
+    DelayedCalls& Delayed() { return delayed_; }
+    RoutineRunner& Routines() { return routines_; }
     const EngineOptions& Options() const { return options_; }
 
     // Services -------------------------------------------------------------------------------
@@ -153,15 +154,19 @@ public:
     /// Message dispatch: the operation on every component of the object that binds it.
     void SendMessage(GameObject& object, std::string_view message, const Value& arg = {});
 
-    // Internals used by the object model and the platform pieces -------------------------------
-    DelayedCalls& Delayed() { return delayed_; }
-    RoutineRunner& Routines() { return routines_; }
+private:
+    // What the object model tells the engine: objects, components and transforms about their
+    // changes, the scene manager about loads, the loader about new objects.
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class SceneManager;
+    friend class SceneLoader;
     /// Creation and enable of a component just attached to an active object.
     void OnAttached(Component& component);
-    void SetObjectActive(GameObject& object, bool active);
-    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void OnActiveSelfChanged(GameObject& object);
+    void OnEnabledChanged(Behaviour& behaviour);
     void Reparent(GameObject& object, Transform* parent);
-    /// The object's name or tag has just changed.
     void OnRenamed(GameObject& object);
     void OnRetagged(GameObject& object);
     /// Brings every object of a just attached scene to life, in hierarchy order.
@@ -173,7 +178,6 @@ public:
     /// Moves every object of one scene into another (top-level order kept).
     void MoveObjects(Scene& from, Scene& to);
 
-private:
     enum ListKind { kFrameList, kLateList, kPhysicsList, kGuiList, kListCount };
 
     void BeginFrame(double frameSeconds);
@@ -190,6 +194,8 @@ private:
     void CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed);
     /// Index and call back objects whose active-in-hierarchy flag has just changed.
     void ApplyActivityChanges(std::span<GameObject* const> changed);
+    /// Disables every component of an object that has just left the hierarchy, and stops its routines.
+    void DisableAll(GameObject& object);
     void AddToLists(Behaviour& behaviour);
     void RemoveFromLists(Behaviour& behaviour);
     void CompactLists();
@@ -223,7 +229,6 @@ private:
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
-    bool unloading_ = false;
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "platform/engine/object/GameObject.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
@@ -45,7 +47,8 @@ void GameObject::SetTag(std::string tag) {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    engine_->SetObjectActive(*this, active);
+    activeSelf_ = active;
+    engine_->OnActiveSelfChanged(*this);
 }
 
 Component& GameObject::Add(const ClassInfo& cls) {
@@ -61,6 +64,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& c
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (!isTemplate_) engine_->OnAttached(ref);
+}
+
+void GameObject::RemoveComponent(const Component& component) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != components_.end()) components_.erase(it);
 }
 
 const ClassInfo* GameObject::FindClass(std::type_index type) const { return engine_->Classes().Find(type); }

@@ -12,7 +12,7 @@
 #include "platform/engine/object/NameTagIndex.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Transform.h"
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/reflection/TypeDescs.h"
 
 namespace pv {
 
@@ -50,6 +50,8 @@ public:
     Scene* GetScene() const { return scene_; }
     /// True once destruction has been requested or has started.
     bool IsBeingDestroyed() const { return destroyRequested_; }
+    /// A spawnable template: never in the hierarchy, never called back.
+    bool IsTemplate() const { return isTemplate_; }
 
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
@@ -100,6 +102,17 @@ private:
     /// Components and children are the engine's to copy.
     GameObject(Engine& engine, const GameObject& original, std::uint64_t order);
     void AttachTransform();
+    void MarkTemplate() { isTemplate_ = true; }
+    void SetActiveInHierarchy(bool active) { activeInHierarchy_ = active; }
+    /// True the first time: the object is to go at the end of the frame.
+    bool RequestDestroy() {
+        if (destroyRequested_) return false;
+        destroyRequested_ = true;
+        return true;
+    }
+    void MarkBeingDestroyed() { destroyRequested_ = true; }
+    /// Takes a component off the object (and destroys it), keeping the order of the others.
+    void RemoveComponent(const Component& component);
     void Attach(std::unique_ptr<Component> component, const ClassInfo& cls);
     /// A copied component joins its copied object; nothing of it is called before the spawn brings it to life.
     void AddCopiedComponent(std::unique_ptr<Component> component) {
@@ -122,7 +135,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
-    bool isTemplate_ = false;   ///< a spawnable template: never in the hierarchy, never called back
+    bool isTemplate_ = false;
     std::size_t sceneSlot_ = 0; ///< position in its scene's object list
     /// Its place in the engine's name and tag index (its buckets are shared with its copies).
     mutable NameTagIndex::Entry indexEntry_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/reflection/ClassInfo.h"
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/reflection/TypeDescs.h"
 
 namespace pv {
 
