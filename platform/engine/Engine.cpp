@@ -23,8 +23,10 @@ std::string TypeNameOf(const std::exception& e) {
 }
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+    root.GetTransform().WalkSubtree([&](Transform& t) {
+        out.push_back(&t.GetGameObject());
+        return Transform::Walk::Descend;
+    });
 }
 } // namespace
 
@@ -147,13 +149,13 @@ std::vector<Component*> Engine::FindComponents(const ClassInfo& cls, bool includ
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    auto visit = [&](auto& self, Transform& t) -> void {
+    auto visit = [&](Transform& t) {
         fn(t.GetGameObject());
-        for (std::size_t i = 0; i < t.Children().size(); ++i) self(self, *t.Children()[i]);
+        return Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes()) {
         const std::vector<Transform*> roots(scene->Roots().begin(), scene->Roots().end());
-        for (Transform* root : roots) visit(visit, *root);
+        for (Transform* root : roots) root->WalkSubtree(visit);
     }
 }
 
@@ -206,12 +208,18 @@ void Engine::OnActiveSelfChanged(GameObject& object) {
     if (!object.IsTemplate() && object.GetScene()) ApplyHierarchyActivity(object);
 }
 
-void Engine::CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed) {
-    const bool active = parentActive && object.IsActiveSelf() && !object.IsTemplate();
-    if (active == object.IsActiveInHierarchy()) return; // nothing below changes either
-    object.SetActiveInHierarchy(active);
-    changed.push_back(&object);
-    for (Transform* child : object.GetTransform().Children()) CollectChanged(child->GetGameObject(), active, changed);
+void Engine::CollectChanged(GameObject& root, bool parentActive, ArenaVector<GameObject*>& changed) {
+    const Transform& top = root.GetTransform();
+    top.WalkSubtree([&](Transform& t) {
+        GameObject& object = t.GetGameObject();
+        // Below the root, the walk has just set the parent's flag.
+        const bool above = &t == &top ? parentActive : t.Parent()->GetGameObject().IsActiveInHierarchy();
+        const bool active = above && object.IsActiveSelf() && !object.IsTemplate();
+        if (active == object.IsActiveInHierarchy()) return Transform::Walk::SkipChildren; // nothing below changes either
+        object.SetActiveInHierarchy(active);
+        changed.push_back(&object);
+        return Transform::Walk::Descend;
+    });
 }
 
 void Engine::ApplyHierarchyActivity(GameObject& root) {

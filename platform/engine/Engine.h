@@ -191,7 +191,8 @@ private:
     void Disable(Component& component);
     void Create(Component& component);
     void ApplyHierarchyActivity(GameObject& root);
-    void CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed);
+    /// Sets the active-in-hierarchy flags of a subtree and lists the objects whose flag changed, parents first.
+    void CollectChanged(GameObject& root, bool parentActive, ArenaVector<GameObject*>& changed);
     /// Index and call back objects whose active-in-hierarchy flag has just changed.
     void ApplyActivityChanges(std::span<GameObject* const> changed);
     /// Disables every component of an object that has just left the hierarchy, and stops its routines.
@@ -234,32 +235,30 @@ private:
 template <class T>
 T* Engine::FindComponent(bool includeInactive) const {
     T* found = nullptr;
-    auto visit = [&](auto& self, Transform& t) -> bool {
+    auto visit = [&](Transform& t) {
         GameObject& go = t.GetGameObject();
-        if (!includeInactive && !go.IsActiveInHierarchy()) return false;
-        if (T* c = go.template Get<T>()) return found = c, true;
-        for (Transform* child : t.Children())
-            if (self(self, *child)) return true;
-        return false;
+        if (!includeInactive && !go.IsActiveInHierarchy()) return Transform::Walk::SkipChildren;
+        found = go.template Get<T>();
+        return found ? Transform::Walk::Stop : Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes())
         for (Transform* root : scene->Roots())
-            if (visit(visit, *root)) return found;
+            if (!root->WalkSubtree(visit)) return found;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    auto visit = [&](auto& self, Transform& t) -> void {
+    auto visit = [&](Transform& t) {
         GameObject& go = t.GetGameObject();
-        if (!includeInactive && !go.IsActiveInHierarchy()) return;
+        if (!includeInactive && !go.IsActiveInHierarchy()) return Transform::Walk::SkipChildren;
         for (const auto& c : go.Components())
             if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
-        for (Transform* child : t.Children()) self(self, *child);
+        return Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes())
-        for (Transform* root : scene->Roots()) visit(visit, *root);
+        for (Transform* root : scene->Roots()) root->WalkSubtree(visit);
     return out;
 }
 

@@ -145,17 +145,16 @@ private:
 
 template <class T>
 void GameObject::Collect(const Transform& t, bool includeInactive, bool firstOnly, std::vector<T*>& out) {
-    const GameObject& go = t.GetGameObject();
-    if (!includeInactive && !go.activeInHierarchy_) return;
-    for (const auto& c : go.components_)
-        if (auto* found = dynamic_cast<T*>(c.get())) {
-            out.push_back(found);
-            if (firstOnly) return;
-        }
-    for (Transform* child : t.Children()) {
-        Collect(*child, includeInactive, firstOnly, out);
-        if (firstOnly && !out.empty()) return;
-    }
+    t.WalkSubtree([&](Transform& at) {
+        const GameObject& go = at.GetGameObject();
+        if (!includeInactive && !go.activeInHierarchy_) return Transform::Walk::SkipChildren;
+        for (const auto& c : go.components_)
+            if (auto* found = dynamic_cast<T*>(c.get())) {
+                out.push_back(found);
+                if (firstOnly) return Transform::Walk::Stop;
+            }
+        return Transform::Walk::Descend;
+    });
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pv {
@@ -64,10 +65,18 @@ private:
     };
     using Buckets = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
 
+    /// Buckets that got objects out of order, each with the length of its part still in order.
+    using Unordered = std::vector<std::pair<Bucket*, std::size_t>>;
+
     static bool Earlier(const GameObject* a, const GameObject* b);
+    static void Append(Bucket& bucket, GameObject* object, Unordered& unordered);
+    void RemoveLeaving(std::span<GameObject* const> changed, std::size_t count);
+    static void Reorder(Unordered& unordered);
     static void Insert(Bucket& bucket, GameObject* object);
     [[gnu::noinline]] static void InsertByOrder(Bucket& bucket, GameObject* object);
     static void EraseByOrder(Bucket& bucket, GameObject* object);
+    /// The original takes its copy's buckets; false when it had them already.
+    static bool TakeBuckets(const GameObject& original, const GameObject& copy);
     static GameObject* FirstIn(const Buckets& buckets, std::string_view key) {
         auto it = buckets.find(key);
         return it == buckets.end() || it->second.empty() ? nullptr : it->second.front();

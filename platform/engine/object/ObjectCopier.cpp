@@ -49,7 +49,7 @@ void RetargetValue(void* field, const TypeDesc& type, const detail::CopyMap& map
 }
 } // namespace
 
-inline void ObjectCopier::CopyComponents(const GameObject& original, GameObject& copy, detail::CopyMap& map) const {
+[[gnu::always_inline]] inline void ObjectCopier::CopyComponents(const GameObject& original, GameObject& copy, detail::CopyMap& map) const {
     const auto components = original.Components();
     for (std::size_t i = 1; i < components.size(); ++i) { // the transform (first) is copied with its object
         const Component& source = *components[i];
@@ -68,8 +68,8 @@ inline void ObjectCopier::CopyComponents(const GameObject& original, GameObject&
     }
 }
 
-GameObject& ObjectCopier::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                                   detail::CopyMap& map) const {
+[[gnu::always_inline]] inline GameObject& ObjectCopier::CopyObject(const GameObject& original, Transform* parent,
+                                                                   Scene& scene, detail::CopyMap& map) const {
     std::unique_ptr<GameObject> object(new GameObject(engine_, original, index_.NextOrder()));
     GameObject& copy = *object;
     Transform& t = copy.GetTransform();
@@ -81,8 +81,30 @@ GameObject& ObjectCopier::CopyTree(const GameObject& original, Transform* parent
     map.Add(from, t);
     CopyComponents(original, copy, map);
     t.ReserveChildren(from.Children().size());
-    for (Transform* child : from.Children()) CopyTree(child->GetGameObject(), &t, scene, map);
     return copy;
+}
+
+GameObject& ObjectCopier::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
+                                   detail::CopyMap& map) const {
+    // Depth first, children in order, as a recursion would copy them, but with the originals still
+    // to copy in a list instead of on the call stack: a hierarchy may be deeper than the stack.
+    struct Pending {
+        const Transform* original;
+        Transform* parentOfCopy;
+    };
+    ArenaVector<Pending> pending;
+    pending.reserve(16);
+    pending.push_back({&original.GetTransform(), parent});
+    GameObject* top = nullptr;
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        GameObject& copy = CopyObject(next.original->GetGameObject(), next.parentOfCopy, scene, map);
+        if (!top) top = &copy;
+        const auto children = next.original->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, &copy.GetTransform()});
+    }
+    return *top;
 }
 
 const FieldLayout& ObjectCopier::CopyFields(const Component& from, Component& to) {
@@ -97,17 +119,17 @@ const FieldLayout& ObjectCopier::CopyFields(const Component& from, Component& to
     return layout;
 }
 
-void ObjectCopier::RetargetReferences(const detail::CopyMap& map) {
-    for (Component* c : map.CopiesWithReferences()) RetargetReferencesOf(*c, map);
-}
-
-void ObjectCopier::RetargetReferencesOf(Component& component, const detail::CopyMap& map) {
+[[gnu::always_inline]] inline void ObjectCopier::RetargetReferencesOf(Component& component, const detail::CopyMap& map) {
     void* self = static_cast<void*>(&component);
     for (const FieldLayout::Slot& slot : component.Class().Layout(self).References()) {
         void* field = FieldLayout::At(self, slot);
         if (slot.isReference) RetargetReference(field, map);
         else RetargetValue(field, *slot.type, map, 0);
     }
+}
+
+void ObjectCopier::RetargetReferences(const detail::CopyMap& map) {
+    for (Component* c : map.CopiesWithReferences()) RetargetReferencesOf(*c, map);
 }
 
 } // namespace pv

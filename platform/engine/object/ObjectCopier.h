@@ -30,6 +30,8 @@ public:
     static void RetargetReferences(const detail::CopyMap& map);
 
 private:
+    /// One object and its components, linked under parent.
+    GameObject& CopyObject(const GameObject& original, Transform* parent, Scene& scene, detail::CopyMap& map) const;
     void CopyComponents(const GameObject& original, GameObject& copy, detail::CopyMap& map) const;
     /// Copies the bound fields; returns the class's layout, which says where references may be.
     static const FieldLayout& CopyFields(const Component& from, Component& to);
