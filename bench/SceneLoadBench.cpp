@@ -2,7 +2,7 @@
 // vector and reference fields (about 540 bytes of JSON per object, 5.4 MB at 10k objects).
 // BM_SceneLoad is the whole load (read, parse, build, adopt into the active scene, creation and
 // enable); the others split it up, and BM_NlohmannDomParse is the library's own DOM parse of the
-// same text, to compare against on any machine.
+// same text, to compare against on any machine. BM_SceneLoadDeepChain loads one long parent chain.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -168,8 +168,49 @@ void BM_NlohmannDomParse(benchmark::State& state) {
     Report(state, file);
 }
 
+// A single parent chain, listed parents first (range 1 = 0) or children first (1): the load and
+// activation should take the same time per object at any depth.
+std::string GenerateChain(int depth, bool childrenFirst) {
+    std::string text = "{\"objects\":[\n";
+    for (int n = 0; n < depth; ++n) {
+        const int i = childrenFirst ? depth - 1 - n : n;
+        const std::string parent = i ? fmt::format(R"("parent":"o{}",)", i - 1) : "";
+        text += fmt::format(R"({{"id":"o{}",{}"transform":{{"position":[0,1,0]}}}}{})", i, parent,
+                            n + 1 < depth ? ",\n" : "\n");
+    }
+    return text + "]}\n";
+}
+
+void BM_SceneLoadDeepChain(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    const bool childrenFirst = state.range(1) != 0;
+    SceneFile file{(std::filesystem::temp_directory_path() /
+                    fmt::format("pv-bench-chain-{}-{}.json", depth, childrenFirst ? "up" : "down"))
+                       .string(),
+                   GenerateChain(depth, childrenFirst)};
+    std::ofstream(file.path, std::ios::binary) << file.text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        std::string error;
+        state.ResumeTiming();
+        if (!engine->Scenes().LoadFileNow(file.path, error)) state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file.path);
+    Report(state, file);
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * depth,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_SceneLoadDeepChain)
+    ->ArgsProduct({{10000, 50000, 200000}, {0, 1}})
+    ->ArgNames({"depth", "childrenFirst"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneParseAndBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneDocumentParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -39,15 +39,9 @@ ALLOWED = {
 # Private headers: only files of the folder that holds the detail/ folder may include them.
 PRIVATE = re.compile(r"^(platform/engine(?:/[a-z]+)?)/detail/")
 
-# Public headers that still include a private one, until their private parts move out of them.
-PUBLIC_HEADERS_WITH_DETAIL = {
-    "platform/engine/Engine.h",
-    "platform/engine/reflection/ClassDB.h",
-    "platform/engine/object/GameObject.h",
-    "platform/engine/files/AssetLibrary.h",
-    "platform/engine/store/SqlitePrefsStore.h",
-    "platform/engine/store/PrefsStore.h",
-}
+# Public headers that may include a private one: none. A header outside detail/ that needs a type
+# from detail/ takes it as a forward declaration or the type moves out of detail/.
+PUBLIC_HEADERS_WITH_DETAIL = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

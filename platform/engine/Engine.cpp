@@ -1,11 +1,11 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cxxabi.h>
 
 #include <fmt/format.h>
 
+#include "platform/engine/detail/CopyMap.h"
 #include "platform/engine/scene/SceneLoader.h"
 
 namespace pv {
@@ -22,39 +22,11 @@ std::string TypeNameOf(const std::exception& e) {
     return name;
 }
 
-template <class OrderOf>
-void InsertByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
-    if (list.empty() || orderOf(list.back()) < orderOf(object)) {
-        list.push_back(object); // the usual case: the newest object
-        return;
-    }
-    auto at = std::upper_bound(list.begin(), list.end(), object,
-                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
-    list.insert(at, object);
-}
-
-template <class OrderOf>
-void EraseByOrder(std::vector<GameObject*>& list, GameObject* object, OrderOf orderOf) {
-    auto it = std::lower_bound(list.begin(), list.end(), object,
-                               [&](const GameObject* a, const GameObject* b) { return orderOf(a) < orderOf(b); });
-    if (it != list.end() && *it == object) list.erase(it);
-}
-
-// Fields of the usual sizes are copied inline; anything else goes through its type.
-bool CopyPlainBytes(void* dst, const void* src, std::size_t size) {
-    switch (size) {
-    case 1: std::memcpy(dst, src, 1); return true;
-    case 4: std::memcpy(dst, src, 4); return true;
-    case 8: std::memcpy(dst, src, 8); return true;
-    case 12: std::memcpy(dst, src, 12); return true;
-    case 16: std::memcpy(dst, src, 16); return true;
-    default: return false;
-    }
-}
-
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+    root.GetTransform().WalkSubtree([&](Transform& t) {
+        out.push_back(&t.GetGameObject());
+        return Transform::Walk::Descend;
+    });
 }
 } // namespace
 
@@ -74,31 +46,25 @@ Engine::~Engine() {
 
 std::unique_ptr<GameObject> Engine::NewObject(std::string name, bool isTemplate) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
-    object->order_ = nextOrder_++;
-    object->isTemplate_ = isTemplate;
+    index_.Stamp(*object);
+    if (isTemplate) object->MarkTemplate();
     return object;
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-    std::unique_ptr<GameObject> object = NewObject(std::move(name));
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    if (parent) {
-        object->isTemplate_ = parent->GetGameObject().isTemplate_;
-        object->transform_->parent_ = parent;
-        parent->children_.push_back(object->transform_);
-    }
+    // Under a template, a new object is part of the template.
+    std::unique_ptr<GameObject> object = NewObject(std::move(name), parent && parent->GetGameObject().IsTemplate());
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
+    if (parent) object->GetTransform().AttachTo(*parent);
     GameObject& ref = scene.Adopt(std::move(object));
-    if (!ref.isTemplate_) ApplyHierarchyActivity(ref);
+    if (!ref.IsTemplate()) ApplyHierarchyActivity(ref);
     return ref;
 }
 
 GameObject& Engine::CreateTemplate(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> object = NewObject(std::move(name), true);
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
-    if (parent) {
-        object->transform_->parent_ = parent;
-        parent->children_.push_back(object->transform_);
-    }
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
+    if (parent) object->GetTransform().AttachTo(*parent);
     return scene.Adopt(std::move(object));
 }
 
@@ -107,128 +73,28 @@ GameObject& Engine::Spawn(const GameObject& original) {
 }
 
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : scenes_.Active();
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
     detail::CopyMap map;
-    GameObject& copy = CopyTree(original, parent, scene, map);
-    copy.transform_->SetPosition(position);
-    copy.transform_->SetRotation(rotation);
-    for (Component* c : map.CopiesWithReferences()) RemapReferences(*c, map);
+    GameObject& copy = copier_.CopyTree(original, parent, scene, map);
+    copy.GetTransform().SetPosition(position);
+    copy.GetTransform().SetRotation(rotation);
+    ObjectCopier::RetargetReferences(map);
     // The copied objects come parents first, so one pass sets the flags a walk of the tree would.
     ArenaVector<GameObject*> activated;
     activated.reserve(map.CopiedObjects().size());
     for (GameObject* o : map.CopiedObjects()) {
-        const Transform* p = o->transform_->parent_;
-        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->GetGameObject().activeInHierarchy_);
-        if (o->activeInHierarchy_) activated.push_back(o);
+        const Transform* p = o->GetTransform().Parent();
+        const bool active = o->IsActiveSelf() && (!p || p->GetGameObject().IsActiveInHierarchy());
+        o->SetActiveInHierarchy(active);
+        if (active) activated.push_back(o);
     }
     ApplyActivityChanges(activated);
-    ShareIndexBuckets(original, copy);
+    NameTagIndex::ShareBuckets(original, copy);
     return copy;
-}
-
-GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                             detail::CopyMap& map) {
-    std::unique_ptr<GameObject> object(new GameObject(*this, original));
-    object->order_ = nextOrder_++;
-    GameObject& copy = *object;
-    Transform& t = *copy.transform_;
-    const Transform& from = *original.transform_;
-    t.localPosition_ = from.localPosition_;
-    t.localRotation_ = from.localRotation_;
-    t.localScale_ = from.localScale_;
-    if (parent) {
-        t.parent_ = parent;
-        parent->children_.push_back(&t);
-    }
-    scene.Adopt(std::move(object));
-    map.AddObject(original, copy);
-    map.Add(from, t);
-
-    for (std::size_t i = 1; i < original.components_.size(); ++i) {
-        const Component& source = *original.components_[i];
-        if (!source.class_->create) {
-            log_.Warning(fmt::format("Spawn: component {} of '{}' cannot be copied", source.class_->name, original.name_));
-            continue;
-        }
-        std::unique_ptr<Component> component = classes_.Create(*source.class_);
-        component->owner_ = &copy;
-        Component& target = *component;
-        copy.components_.push_back(std::move(component));
-        const FieldLayout& layout = CopyFields(source, target);
-        if (source.isBehaviour_)
-            static_cast<Behaviour&>(target).enabled_ = static_cast<const Behaviour&>(source).enabled_;
-        map.Add(source, target);
-        if (!layout.References().empty()) map.AddCopyWithReferences(&target);
-    }
-    t.children_.reserve(from.children_.size());
-    for (Transform* child : from.children_) CopyTree(child->GetGameObject(), &t, scene, map);
-    return copy;
-}
-
-// The next copy of the same template finds its name and tag buckets without hashing.
-void Engine::ShareIndexBuckets(const GameObject& original, const GameObject& copy) {
-    if (original.nameBucket_ == copy.nameBucket_ && original.tagBucket_ == copy.tagBucket_) return;
-    original.nameBucket_ = copy.nameBucket_;
-    original.tagBucket_ = copy.tagBucket_;
-    const auto& from = original.transform_->children_;
-    const auto& to = copy.transform_->children_;
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
-        ShareIndexBuckets(from[i]->GetGameObject(), to[i]->GetGameObject());
-}
-
-const FieldLayout& Engine::CopyFields(const Component& from, Component& to) const {
-    void* dst = static_cast<void*>(&to);
-    void* src = static_cast<void*>(const_cast<Component*>(&from));
-    const FieldLayout& layout = from.Class().Layout(src);
-    for (const FieldLayout::Slot& slot : layout.Fields()) {
-        if (!CopyPlainBytes(FieldLayout::At(dst, slot), FieldLayout::At(src, slot), slot.plainSize))
-            slot.type->Copy(FieldLayout::At(dst, slot), FieldLayout::At(src, slot));
-    }
-    for (const FieldInfo* f : layout.Properties()) f->set(dst, f->get(src));
-    return layout;
-}
-
-namespace {
-// The copy of an original is of the original's class, so the reference still fits.
-void RetargetReference(void* field, const detail::CopyMap& map) {
-    Handle& handle = Ref<Object>::HandleIn(field);
-    if (const Handle copy = map.Find(handle); copy.index != 0) handle = copy;
-}
-
-void RemapValue(void* field, const TypeDesc& type, const detail::CopyMap& map, int depth) {
-    if (depth > 16) return;
-    switch (type.Kind()) {
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: RetargetReference(field, map); return;
-    case FieldKind::Array: {
-        const std::size_t n = type.Size(field);
-        for (std::size_t i = 0; i < n; ++i) RemapValue(type.At(field, i), *type.Element(), map, depth + 1);
-        return;
-    }
-    case FieldKind::Record:
-        if (const ClassInfo* cls = type.Class())
-            cls->ForEachField([&](const FieldInfo& f) {
-                if (!f.IsProperty()) RemapValue(f.access(field), *f.type, map, depth + 1);
-            });
-        return;
-    default: return;
-    }
-}
-} // namespace
-
-void Engine::RemapReferences(Component& component, const detail::CopyMap& map) const {
-    void* self = static_cast<void*>(&component);
-    for (const FieldLayout::Slot& slot : component.Class().Layout(self).References()) {
-        void* field = FieldLayout::At(self, slot);
-        if (slot.isReference) RetargetReference(field, map);
-        else RemapValue(field, *slot.type, map, 0);
-    }
 }
 
 void Engine::Destroy(GameObject& object) {
-    if (object.destroyRequested_) return;
-    object.destroyRequested_ = true;
-    destroyQueue_.emplace_back(object);
+    if (object.RequestDestroy()) destroyQueue_.emplace_back(object);
 }
 
 void Engine::Destroy(GameObject& object, float seconds) {
@@ -237,7 +103,7 @@ void Engine::Destroy(GameObject& object, float seconds) {
 }
 
 void Engine::Destroy(Component& component) {
-    if (&component == component.owner_->transform_) {
+    if (&component == &component.GetTransform()) {
         log_.Error(fmt::format("Destroying the transform of '{}' is not allowed; destroy the object instead",
                                component.Name()));
         return;
@@ -246,188 +112,119 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::MoveObjects(Scene& from, Scene& to) {
-    const std::vector<Transform*> roots(from.roots_.begin(), from.roots_.end());
+    const std::vector<Transform*> roots(from.Roots().begin(), from.Roots().end());
     for (Transform* root : roots) {
         std::vector<GameObject*> tree;
         CollectSubtree(root->GetGameObject(), tree);
         for (GameObject* o : tree) to.Adopt(from.Release(*o));
     }
-    while (!from.templates_.empty()) to.Adopt(from.Release(*from.templates_.back()));
+    while (!from.Templates().empty()) to.Adopt(from.Release(*from.Templates().back()));
 }
 
 void Engine::KeepAcrossLoads(GameObject& object) {
-    GameObject& root = object.transform_->Root().GetGameObject();
+    GameObject& root = object.GetTransform().Root().GetGameObject();
     Scene& survivors = scenes_.Survivors();
-    if (root.scene_ == &survivors || root.isTemplate_) return;
+    if (root.GetScene() == &survivors || root.IsTemplate()) return;
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
-    for (GameObject* o : tree) survivors.Adopt(o->scene_->Release(*o));
+    for (GameObject* o : tree) survivors.Adopt(o->GetScene()->Release(*o));
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
-}
+GameObject* Engine::Find(std::string_view name) const { return index_.FindByName(name); }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() || it->second.empty() ? nullptr : it->second.front();
-}
+GameObject* Engine::FindWithTag(std::string_view tag) const { return index_.FindByTag(tag); }
 
-std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() ? std::vector<GameObject*>{} : it->second;
-}
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const { return index_.AllWithTag(tag); }
 
 std::array<const Scene*, 2> Engine::LoadedScenes() const { return {&scenes_.Active(), &scenes_.Survivors()}; }
 
 std::vector<Component*> Engine::FindComponents(const ClassInfo& cls, bool includeInactive) const {
     std::vector<Component*> out;
     ForEachObject([&](GameObject& go) {
-        if (!includeInactive && !go.activeInHierarchy_) return;
-        for (const auto& c : go.components_)
-            if (c->class_->IsA(cls)) out.push_back(c.get());
+        if (!includeInactive && !go.IsActiveInHierarchy()) return;
+        for (const auto& c : go.Components())
+            if (c->Class().IsA(cls)) out.push_back(c.get());
     });
     return out;
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    auto visit = [&](auto& self, Transform& t) -> void {
+    auto visit = [&](Transform& t) {
         fn(t.GetGameObject());
-        for (std::size_t i = 0; i < t.children_.size(); ++i) self(self, *t.children_[i]);
+        return Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes()) {
         const std::vector<Transform*> roots(scene->Roots().begin(), scene->Roots().end());
-        for (Transform* root : roots) visit(visit, *root);
+        for (Transform* root : roots) root->WalkSubtree(visit);
     }
 }
 
 // Names and tags ------------------------------------------------------------------------------
 
-void Engine::Index(GameObject& object) {
-    if (object.indexed_) return;
-    object.indexed_ = true;
-    // The index never drops a key, so a bucket found once stays valid for every later (re)index.
-    if (!object.nameBucket_) object.nameBucket_ = &byName_[object.name_];
-    if (!object.tagBucket_) object.tagBucket_ = &byTag_[object.tag_];
-    InsertByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
-    InsertByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
-}
+void Engine::OnRenamed(GameObject& object) { index_.NameChanged(object); }
 
-void Engine::Unindex(GameObject& object) {
-    if (!object.indexed_) return;
-    object.indexed_ = false;
-    EraseByOrder(*object.nameBucket_, &object, [](const GameObject* o) { return o->order_; });
-    EraseByOrder(*object.tagBucket_, &object, [](const GameObject* o) { return o->order_; });
-}
-
-void Engine::UnindexAll(std::span<GameObject* const> objects) {
-    // One sweep over the index instead of one search per object: a scene's objects often share a tag.
-    bool any = false;
-    for (GameObject* o : objects) {
-        any = any || o->indexed_;
-        o->indexed_ = false;
-    }
-    if (!any) return;
-    for (auto* index : {&byName_, &byTag_})
-        for (auto& [key, list] : *index) std::erase_if(list, [](const GameObject* o) { return !o->indexed_; });
-}
-
-void Engine::UnindexMany(std::span<GameObject* const> objects) {
-    std::vector<std::vector<GameObject*>*> buckets;
-    for (GameObject* o : objects) {
-        if (!o->indexed_) continue;
-        o->indexed_ = false;
-        buckets.push_back(o->nameBucket_);
-        buckets.push_back(o->tagBucket_);
-    }
-    std::sort(buckets.begin(), buckets.end());
-    buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
-    for (auto* bucket : buckets) std::erase_if(*bucket, [](const GameObject* o) { return !o->indexed_; });
-}
-
-void Engine::OnRenamed(GameObject& object, std::string newName) {
-    const bool indexed = object.indexed_;
-    Unindex(object);
-    object.name_ = std::move(newName);
-    object.nameBucket_ = nullptr;
-    if (indexed) Index(object);
-}
-
-void Engine::OnRetagged(GameObject& object, std::string newTag) {
-    const bool indexed = object.indexed_;
-    Unindex(object);
-    object.tag_ = std::move(newTag);
-    object.tagBucket_ = nullptr;
-    if (indexed) Index(object);
-}
+void Engine::OnRetagged(GameObject& object) { index_.TagChanged(object); }
 
 // Lifecycle -----------------------------------------------------------------------------------
 
 std::string Engine::Where(const Component& component, std::string_view callback) const {
-    return fmt::format("{}.{} on '{}'", component.class_->name, callback, component.owner_->name_);
+    return fmt::format("{}.{} on '{}'", component.Class().name, callback, component.Name());
 }
 
 void Engine::Create(Component& component) {
-    if (component.created_) return;
-    component.created_ = true;
-    GuardCall(component, "OnCreate", [&] { component.OnCreate(); });
+    if (component.BeginCreate()) GuardCall(component, "OnCreate", [&] { component.OnCreate(); });
 }
 
 void Engine::TryEnable(Component& component) {
-    GameObject& owner = *component.owner_;
-    if (!component.created_ || component.live_ || component.destroyed_ || !owner.activeInHierarchy_ ||
-        !component.IsSwitchedOn())
-        return;
-    component.live_ = true;
-    if (&component == owner.transform_) return;
+    GameObject& owner = component.GetGameObject();
+    if (!owner.IsActiveInHierarchy() || !component.BeginEnable()) return;
+    if (&component == &owner.GetTransform()) return;
     GuardCall(component, "OnEnable", [&] { component.OnEnable(); });
-    if (!component.isBehaviour_ || !component.live_) return;
-    auto* behaviour = static_cast<Behaviour*>(&component);
-    if (behaviour->started_) {
-        AddToLists(*behaviour);
-    } else if (!behaviour->pendingStart_) {
-        behaviour->pendingStart_ = true;
-        pendingStarts_.emplace_back(*behaviour);
-    }
+    if (!component.IsBehaviour() || !component.IsLive()) return;
+    auto& behaviour = static_cast<Behaviour&>(component);
+    if (behaviour.HasStarted()) AddToLists(behaviour);
+    else if (behaviour.QueueStart()) pendingStarts_.emplace_back(behaviour);
 }
 
 void Engine::Disable(Component& component) {
-    if (!component.live_) return;
-    component.live_ = false;
-    if (&component == component.owner_->transform_) return;
-    if (component.isBehaviour_) RemoveFromLists(static_cast<Behaviour&>(component));
+    if (!component.BeginDisable()) return;
+    if (&component == &component.GetTransform()) return;
+    if (component.IsBehaviour()) RemoveFromLists(static_cast<Behaviour&>(component));
     GuardCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::OnAttached(Component& component) {
-    if (!component.owner_->activeInHierarchy_) return;
+    if (!component.GetGameObject().IsActiveInHierarchy()) return;
     Create(component);
     TryEnable(component);
 }
 
-void Engine::SetBehaviourEnabled(Behaviour& behaviour, bool enabled) {
-    behaviour.enabled_ = enabled;
-    if (enabled) TryEnable(behaviour);
+void Engine::OnEnabledChanged(Behaviour& behaviour) {
+    if (behaviour.IsEnabled()) TryEnable(behaviour);
     else Disable(behaviour);
 }
 
-void Engine::SetObjectActive(GameObject& object, bool active) {
-    object.activeSelf_ = active;
-    if (!object.isTemplate_ && object.scene_) ApplyHierarchyActivity(object);
+void Engine::OnActiveSelfChanged(GameObject& object) {
+    if (!object.IsTemplate() && object.GetScene()) ApplyHierarchyActivity(object);
 }
 
-void Engine::CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed) {
-    const bool active = parentActive && object.activeSelf_ && !object.isTemplate_;
-    if (active == object.activeInHierarchy_) return; // nothing below changes either
-    object.activeInHierarchy_ = active;
-    changed.push_back(&object);
-    for (Transform* child : object.transform_->children_) CollectChanged(child->GetGameObject(), active, changed);
+void Engine::CollectChanged(GameObject& root, bool parentActive, ArenaVector<GameObject*>& changed) {
+    const Transform& top = root.GetTransform();
+    top.WalkSubtree([&](Transform& t) {
+        GameObject& object = t.GetGameObject();
+        // Below the root, the walk has just set the parent's flag.
+        const bool above = &t == &top ? parentActive : t.Parent()->GetGameObject().IsActiveInHierarchy();
+        const bool active = above && object.IsActiveSelf() && !object.IsTemplate();
+        if (active == object.IsActiveInHierarchy()) return Transform::Walk::SkipChildren; // nothing below changes either
+        object.SetActiveInHierarchy(active);
+        changed.push_back(&object);
+        return Transform::Walk::Descend;
+    });
 }
 
 void Engine::ApplyHierarchyActivity(GameObject& root) {
-    const Transform* parent = root.transform_->parent_;
-    const bool parentActive = !parent || parent->GetGameObject().activeInHierarchy_;
+    const Transform* parent = root.GetTransform().Parent();
+    const bool parentActive = !parent || parent->GetGameObject().IsActiveInHierarchy();
     ArenaVector<GameObject*> changed;
     changed.reserve(16);
     CollectChanged(root, parentActive, changed);
@@ -436,61 +233,54 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
 
 void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
     // Flags are final for the whole subtree before the first callback, so callbacks see them all.
-    for (GameObject* o : changed) {
-        if (o->activeInHierarchy_ && !o->destroyRequested_) Index(*o);
-        else Unindex(*o);
-    }
+    index_.Update(changed);
     for (GameObject* o : changed) {
         const Ref<GameObject> alive(o);
         if (!alive) continue;
-        if (o->activeInHierarchy_) {
-            o->transform_->live_ = true; // created with its object, and without callbacks
-            for (std::size_t i = 1; i < o->components_.size() && o->activeInHierarchy_; ++i) {
-                Component& c = *o->components_[i];
+        if (o->IsActiveInHierarchy()) {
+            o->GetTransform().BeginEnable(); // created with its object, and without callbacks
+            // By index: a callback may add components, and a later one sees them.
+            for (std::size_t i = 1; i < o->Components().size() && o->IsActiveInHierarchy(); ++i) {
+                Component& c = *o->Components()[i];
                 Create(c);
-                if (o->activeInHierarchy_) TryEnable(c);
+                if (o->IsActiveInHierarchy()) TryEnable(c);
             }
         } else {
-            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-            routines_.StopOnObject(o->GetHandle());
+            DisableAll(*o);
         }
     }
 }
 
 void Engine::Reparent(GameObject& object, Transform* parent) {
-    Transform& t = *object.transform_;
-    Scene* oldScene = object.scene_;
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
-    } else if (oldScene && !object.isTemplate_) {
-        oldScene->RemoveRoot(t);
-    }
-    t.parent_ = parent;
-    Scene* newScene = parent ? parent->GetGameObject().scene_ : oldScene;
-    if (parent) parent->children_.push_back(&t);
+    Transform& t = object.GetTransform();
+    Scene* oldScene = object.GetScene();
+    if (t.Parent()) t.DetachFromParent();
+    else if (oldScene && !object.IsTemplate()) oldScene->RemoveRoot(t);
+    Scene* newScene = parent ? parent->GetGameObject().GetScene() : oldScene;
+    if (parent) t.AttachTo(*parent);
     if (newScene && newScene != oldScene) {
         std::vector<GameObject*> tree;
         CollectSubtree(object, tree);
-        for (GameObject* o : tree) newScene->Adopt(o->scene_->Release(*o));
-    } else if (!parent && newScene && !object.isTemplate_) {
+        for (GameObject* o : tree) newScene->Adopt(o->GetScene()->Release(*o));
+    } else if (!parent && newScene && !object.IsTemplate()) {
         newScene->AddRoot(t);
     }
-    if (!object.isTemplate_) ApplyHierarchyActivity(object);
+    if (!object.IsTemplate()) ApplyHierarchyActivity(object);
 }
 
 void Engine::AddToLists(Behaviour& behaviour) {
-    const unsigned bits = behaviour.class_->callbacks;
+    const unsigned bits = behaviour.Class().callbacks;
     for (int k = 0; k < kListCount; ++k) {
-        if (!(bits & (1u << k)) || behaviour.listSlot_[k] >= 0) continue;
-        behaviour.listSlot_[k] = static_cast<int>(lists_[k].size());
+        int& slot = behaviour.ListSlot(k);
+        if (!(bits & (1u << k)) || slot >= 0) continue;
+        slot = static_cast<int>(lists_[k].size());
         lists_[k].push_back(&behaviour);
     }
 }
 
 void Engine::RemoveFromLists(Behaviour& behaviour) {
     for (int k = 0; k < kListCount; ++k) {
-        int& slot = behaviour.listSlot_[k];
+        int& slot = behaviour.ListSlot(k);
         if (slot < 0) continue;
         lists_[k][static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
@@ -506,7 +296,7 @@ void Engine::CompactLists() {
         std::size_t kept = 0;
         for (Behaviour* b : list) {
             if (!b) continue;
-            b->listSlot_[k] = static_cast<int>(kept);
+            b->ListSlot(k) = static_cast<int>(kept);
             list[kept++] = b;
         }
         list.resize(kept);
@@ -514,7 +304,7 @@ void Engine::CompactLists() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
-    const std::vector<Transform*> roots(scene.roots_.begin(), scene.roots_.end());
+    const std::vector<Transform*> roots(scene.Roots().begin(), scene.Roots().end());
     for (Transform* root : roots)
         if (Ref<Transform>(root)) ApplyHierarchyActivity(root->GetGameObject());
 }
@@ -522,83 +312,55 @@ void Engine::ActivateScene(Scene& scene) {
 void Engine::UnloadScene(Scene& scene) {
     for (auto& service : services_) Guard("scene unload", [&] { service->OnSceneUnloading(scene); });
     std::vector<GameObject*> all;
-    for (Transform* root : scene.roots_) CollectSubtree(root->GetGameObject(), all);
-    // Lookups made by the callbacks below find nothing of this scene.
-    for (GameObject* o : all) o->destroyRequested_ = true;
-    UnindexAll(all);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (Transform* root : scene.Roots()) CollectSubtree(root->GetGameObject(), all);
+    TearDown(all);
+    scene.FreeAll();
+}
+
+void Engine::TearDown(std::span<GameObject* const> objects) {
+    // Lookups made by the callbacks below find none of these objects.
+    for (GameObject* o : objects) o->MarkBeingDestroyed();
+    index_.RemoveMany(objects);
+    // Every object is disabled before the first is destroyed; a callback may end another's life early.
+    const std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get()) {
-            o->activeInHierarchy_ = false;
-            for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-            routines_.StopOnObject(o->GetHandle());
+            o->SetActiveInHierarchy(false);
+            DisableAll(*o);
         }
     for (const Ref<GameObject>& r : refs)
         if (GameObject* o = r.Get())
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                Component& c = *o->components_[i];
-                if (c.created_ && !c.destroyed_ && &c != o->transform_) {
-                    c.destroyed_ = true;
-                    GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-                }
+            for (std::size_t i = 0; i < o->Components().size(); ++i) {
+                Component& c = *o->Components()[i];
+                if (&c != &o->GetTransform() && c.BeginDestroy()) GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
-    scene.roots_.clear();
-    scene.objects_.clear();
-    scene.templates_.clear();
 }
 
-void Engine::TearDown(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    for (GameObject* o : tree) {
-        o->destroyRequested_ = true;
-        Unindex(*o);
-    }
-    for (GameObject* o : tree) {
-        o->activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-        routines_.StopOnObject(o->GetHandle());
-    }
-    for (GameObject* o : tree)
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.created_ && !c.destroyed_ && &c != o->transform_) {
-                c.destroyed_ = true;
-                GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-            }
-        }
+void Engine::DisableAll(GameObject& object) {
+    for (std::size_t i = 0; i < object.Components().size(); ++i) Disable(*object.Components()[i]);
+    routines_.StopOnObject(object.GetHandle());
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    Transform& t = *object.transform_;
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
-        t.parent_ = nullptr;
-    } else if (object.scene_ && !object.isTemplate_) {
-        object.scene_->RemoveRoot(t);
-    }
-    TearDown(object);
+    Transform& t = object.GetTransform();
+    if (t.Parent()) t.DetachFromParent();
+    else if (object.GetScene() && !object.IsTemplate()) object.GetScene()->RemoveRoot(t);
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
+    TearDown(tree);
+    // Last first: each object is then the last child of its parent, and leaves no link behind.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
-        o->transform_->children_.clear();
-        o->transform_->parent_ = nullptr;
-        if (o->scene_) std::unique_ptr<GameObject> owned = o->scene_->ReleaseDetached(*o);
+        o->GetTransform().DetachFromParent();
+        if (Scene* scene = o->GetScene()) std::unique_ptr<GameObject> owned = scene->ReleaseDetached(*o);
     }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    GameObject& owner = *component.owner_;
+    GameObject& owner = component.GetGameObject();
     Disable(component);
-    if (component.created_ && !component.destroyed_) {
-        component.destroyed_ = true;
-        GuardCall(component, "OnDestroy", [&] { component.OnDestroy(); });
-    }
-    auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (component.BeginDestroy()) GuardCall(component, "OnDestroy", [&] { component.OnDestroy(); });
+    owner.RemoveComponent(component);
 }
 
 void Engine::ProcessDestroys() {
@@ -613,7 +375,7 @@ void Engine::ProcessDestroys() {
         std::vector<GameObject*> leaving;
         for (const Ref<GameObject>& o : objects)
             if (GameObject* alive = o.Get()) CollectSubtree(*alive, leaving);
-        UnindexMany(leaving);
+        index_.RemoveMany(leaving);
         for (const Ref<GameObject>& o : objects)
             if (GameObject* alive = o.Get()) DestroyNow(*alive);
     }
@@ -649,8 +411,8 @@ bool Engine::Invoke(Component& target, std::string_view operation, const Value& 
 
 void Engine::SendMessage(GameObject& object, std::string_view message, const Value& arg) {
     const Ref<GameObject> alive(object);
-    for (std::size_t i = 0; alive && i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
+    for (std::size_t i = 0; alive && i < object.Components().size(); ++i) {
+        Component& c = *object.Components()[i];
         if (const MethodInfo* method = c.Class().FindMethod(message, arg))
             GuardCall(c, message, [&] { method->invoke(c, arg); });
     }
@@ -695,17 +457,15 @@ void Engine::RunStarts() {
         for (const Ref<Behaviour>& ref : starting) {
             Behaviour* b = ref.Get();
             if (!b) continue;
-            b->pendingStart_ = false;
-            if (!b->live_ || b->started_) continue;
-            b->started_ = true;
+            if (!b->TakeStart()) continue;
             GuardCall(*b, "OnStart", [&] { b->OnStart(); });
-            if (b->live_) AddToLists(*b);
+            if (b->IsLive()) AddToLists(*b);
         }
     }
 }
 
 void Engine::RunPhysicsSteps() {
-    physicsAccumulator_ += clock_.scaledDelta_;
+    physicsAccumulator_ += clock_.ScaledDelta();
     const double step = clock_.FixedStep();
     for (int n = 0; physicsAccumulator_ + kStepTolerance >= step && step > 0; ++n) {
         physicsAccumulator_ -= step;
@@ -713,11 +473,11 @@ void Engine::RunPhysicsSteps() {
             physicsAccumulator_ = 0; // a slow frame: drop the backlog rather than spiral
             break;
         }
-        clock_.inPhysicsStep_ = true;
+        clock_.SetInPhysicsStep(true);
         RunList(kPhysicsList, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
         const float seconds = clock_.FixedDeltaTime();
         for (auto& service : services_) Guard("physics step", [&] { service->OnPhysicsStep(seconds); });
-        clock_.inPhysicsStep_ = false;
+        clock_.SetInPhysicsStep(false);
     }
 }
 
@@ -756,8 +516,8 @@ void Engine::RunQuit() {
     hasQuit_ = true;
     std::vector<Ref<Behaviour>> live;
     ForEachObject([&](GameObject& go) {
-        for (const auto& c : go.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) live.emplace_back(*b);
+        for (const auto& c : go.Components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsLive()) live.emplace_back(*b);
     });
     for (const Ref<Behaviour>& ref : live)
         if (Behaviour* b = ref.Get()) GuardCall(*b, "OnQuit", [&] { b->OnQuit(); });

@@ -17,12 +17,11 @@
 #include "platform/engine/time/DelayedCalls.h"
 #include "platform/engine/EngineService.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/object/ObjectCopier.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/time/Random.h"
 #include "platform/engine/time/RoutineRunner.h"
 #include "platform/engine/scene/SceneManager.h"
-#include "platform/engine/detail/CopyMap.h"
-#include "platform/engine/detail/TypeDescs.h"
 
 namespace pv {
 
@@ -57,6 +56,8 @@ public:
     Random& GetRandom() { return random_; }
     SceneManager& Scenes() { return scenes_; }
     AssetLibrary& Assets() { return assets_; }
+    DelayedCalls& Delayed() { return delayed_; }
+    RoutineRunner& Routines() { return routines_; }
     const EngineOptions& Options() const { return options_; }
 
     // Services -------------------------------------------------------------------------------
@@ -153,16 +154,21 @@ public:
     /// Message dispatch: the operation on every component of the object that binds it.
     void SendMessage(GameObject& object, std::string_view message, const Value& arg = {});
 
-    // Internals used by the object model and the platform pieces -------------------------------
-    DelayedCalls& Delayed() { return delayed_; }
-    RoutineRunner& Routines() { return routines_; }
+private:
+    // What the object model tells the engine: objects, components and transforms about their
+    // changes, the scene manager about loads, the loader about new objects.
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class SceneManager;
+    friend class SceneLoader;
     /// Creation and enable of a component just attached to an active object.
     void OnAttached(Component& component);
-    void SetObjectActive(GameObject& object, bool active);
-    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void OnActiveSelfChanged(GameObject& object);
+    void OnEnabledChanged(Behaviour& behaviour);
     void Reparent(GameObject& object, Transform* parent);
-    void OnRenamed(GameObject& object, std::string newName);
-    void OnRetagged(GameObject& object, std::string newTag);
+    void OnRenamed(GameObject& object);
+    void OnRetagged(GameObject& object);
     /// Brings every object of a just attached scene to life, in hierarchy order.
     void ActivateScene(Scene& scene);
     /// Disables then destroys every object of a scene, with their callbacks.
@@ -171,11 +177,7 @@ public:
     std::unique_ptr<GameObject> NewObject(std::string name, bool isTemplate = false);
     /// Moves every object of one scene into another (top-level order kept).
     void MoveObjects(Scene& from, Scene& to);
-    /// Copies the bound field values of one component onto another of the same class.
-    /// Copies the bound fields; returns the class's layout, which says where references may be.
-    const FieldLayout& CopyFields(const Component& from, Component& to) const;
 
-private:
     enum ListKind { kFrameList, kLateList, kPhysicsList, kGuiList, kListCount };
 
     void BeginFrame(double frameSeconds);
@@ -189,27 +191,22 @@ private:
     void Disable(Component& component);
     void Create(Component& component);
     void ApplyHierarchyActivity(GameObject& root);
-    void CollectChanged(GameObject& object, bool parentActive, ArenaVector<GameObject*>& changed);
+    /// Sets the active-in-hierarchy flags of a subtree and lists the objects whose flag changed, parents first.
+    void CollectChanged(GameObject& root, bool parentActive, ArenaVector<GameObject*>& changed);
     /// Index and call back objects whose active-in-hierarchy flag has just changed.
     void ApplyActivityChanges(std::span<GameObject* const> changed);
+    /// Disables every component of an object that has just left the hierarchy, and stops its routines.
+    void DisableAll(GameObject& object);
     void AddToLists(Behaviour& behaviour);
     void RemoveFromLists(Behaviour& behaviour);
     void CompactLists();
 
-    void Index(GameObject& object);
-    void Unindex(GameObject& object);
-    void UnindexAll(std::span<GameObject* const> objects);
-    /// Takes many objects out of the index with one pass over each bucket they are in, instead of
-    /// one search and shift per object (a frame that destroys hundreds of copies of one template).
-    void UnindexMany(std::span<GameObject* const> objects);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void TearDown(GameObject& root);
-    GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& scene,
-                         detail::CopyMap& map);
-    void RemapReferences(Component& component, const detail::CopyMap& map) const;
-    static void ShareIndexBuckets(const GameObject& original, const GameObject& copy);
+    /// The one way objects end (destroyed or unloaded): they leave the index, then all are
+    /// disabled, then all destroyed, with callbacks. Freeing them is the caller's.
+    void TearDown(std::span<GameObject* const> objects);
 
     EngineOptions options_;
     ClassDB classes_;
@@ -228,9 +225,8 @@ private:
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byName_;
-    std::unordered_map<std::string, std::vector<GameObject*>, detail::StringHash, std::equal_to<>> byTag_;
-    std::uint64_t nextOrder_ = 1;
+    NameTagIndex index_;
+    ObjectCopier copier_{*this, index_};
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
@@ -239,32 +235,30 @@ private:
 template <class T>
 T* Engine::FindComponent(bool includeInactive) const {
     T* found = nullptr;
-    auto visit = [&](auto& self, Transform& t) -> bool {
+    auto visit = [&](Transform& t) {
         GameObject& go = t.GetGameObject();
-        if (!includeInactive && !go.IsActiveInHierarchy()) return false;
-        if (T* c = go.template Get<T>()) return found = c, true;
-        for (Transform* child : t.Children())
-            if (self(self, *child)) return true;
-        return false;
+        if (!includeInactive && !go.IsActiveInHierarchy()) return Transform::Walk::SkipChildren;
+        found = go.template Get<T>();
+        return found ? Transform::Walk::Stop : Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes())
         for (Transform* root : scene->Roots())
-            if (visit(visit, *root)) return found;
+            if (!root->WalkSubtree(visit)) return found;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    auto visit = [&](auto& self, Transform& t) -> void {
+    auto visit = [&](Transform& t) {
         GameObject& go = t.GetGameObject();
-        if (!includeInactive && !go.IsActiveInHierarchy()) return;
+        if (!includeInactive && !go.IsActiveInHierarchy()) return Transform::Walk::SkipChildren;
         for (const auto& c : go.Components())
             if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
-        for (Transform* child : t.Children()) self(self, *child);
+        return Transform::Walk::Descend;
     };
     for (const Scene* scene : LoadedScenes())
-        for (Transform* root : scene->Roots()) visit(visit, *root);
+        for (Transform* root : scene->Roots()) root->WalkSubtree(visit);
     return out;
 }
 

@@ -26,9 +26,11 @@ float PlanarAngleDegrees(Vec3 a, Vec3 b) {
     return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
 }
 
-void SetLayerOfTree(Transform& t, int layer) {
-    t.GetGameObject().SetLayer(layer);
-    for (Transform* child : t.Children()) SetLayerOfTree(*child, layer);
+void SetLayerOfTree(Transform& root, int layer) {
+    root.WalkSubtree([&](Transform& t) {
+        t.GetGameObject().SetLayer(layer);
+        return Transform::Walk::Descend;
+    });
 }
 } // namespace
 

@@ -16,12 +16,17 @@ UiRect RectTransform::LocalRect(Vec2 screen) const { return FrameOf(GetTransform
 UiRect RectTransform::ScreenRect(Vec2 screen) const { return FrameOf(GetTransform(), screen).OnScreen(); }
 
 RectTransform::Frame RectTransform::FrameOf(const Transform& transform, Vec2 screen) {
-    const GameObject& object = transform.GetGameObject();
-    const Canvas* canvas = object.Get<Canvas>();
-    if (canvas && canvas->IsRootCanvas()) return ScreenFrame(screen);
-    const Frame parent = transform.Parent() ? FrameOf(*transform.Parent(), screen) : ScreenFrame(screen);
-    const RectTransform* rect = object.Get<RectTransform>();
-    return rect ? rect->PlaceIn(parent) : parent;
+    // Up to the root canvas (or the top), then down again, each rect placed in its parent's frame:
+    // the way up is kept in a list, not on the call stack, so that any depth of nesting fits.
+    std::vector<const RectTransform*> rects;
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        const GameObject& object = t->GetGameObject();
+        if (const Canvas* canvas = object.Get<Canvas>(); canvas && canvas->IsRootCanvas()) break;
+        if (const RectTransform* rect = object.Get<RectTransform>()) rects.push_back(rect);
+    }
+    Frame frame = ScreenFrame(screen);
+    for (auto it = rects.rbegin(); it != rects.rend(); ++it) frame = (*it)->PlaceIn(frame);
+    return frame;
 }
 
 RectTransform::Frame RectTransform::PlaceIn(const Frame& parent) const {

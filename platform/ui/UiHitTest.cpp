@@ -22,12 +22,15 @@ bool CatchesPointer(const GameObject& object) {
 }
 
 // Objects of a canvas in drawing order; a disabled nested canvas hides everything under it.
-void CollectDrawn(const Transform& t, std::vector<const GameObject*>& out, bool isRoot) {
-    const GameObject& object = t.GetGameObject();
-    if (!object.IsActiveInHierarchy()) return;
-    if (const Canvas* nested = object.Get<Canvas>(); nested && !isRoot && !nested->IsEnabled()) return;
-    out.push_back(&object);
-    for (const Transform* child : t.Children()) CollectDrawn(*child, out, false);
+void CollectDrawn(const Transform& root, std::vector<const GameObject*>& out) {
+    root.WalkSubtree([&](const Transform& t) {
+        const GameObject& object = t.GetGameObject();
+        if (!object.IsActiveInHierarchy()) return Transform::Walk::SkipChildren;
+        if (const Canvas* nested = object.Get<Canvas>(); nested && &t != &root && !nested->IsEnabled())
+            return Transform::Walk::SkipChildren;
+        out.push_back(&object);
+        return Transform::Walk::Descend;
+    });
 }
 
 } // namespace
@@ -52,7 +55,7 @@ Button* UiHitTest::FindButtonAt(const Engine& engine, Vec2 point, Vec2 screen) {
 
 Button* UiHitTest::FindInCanvas(Canvas& canvas, Vec2 point, Vec2 screen, bool& blocked) {
     std::vector<const GameObject*> drawn;
-    CollectDrawn(canvas.GetTransform(), drawn, true);
+    CollectDrawn(canvas.GetTransform(), drawn);
     // Drawn last is on top. (Reverse iterators: clang 14 cannot compile libstdc++'s reverse view.)
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         const GameObject* object = *it;

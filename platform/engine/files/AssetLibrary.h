@@ -6,7 +6,7 @@
 
 #include "platform/engine/files/Asset.h"
 #include "platform/engine/object/Ref.h"
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/reflection/TypeDescs.h"
 
 namespace pv {
 

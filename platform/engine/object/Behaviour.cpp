@@ -8,7 +8,8 @@ namespace pv {
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
-    GetEngine().SetBehaviourEnabled(*this, enabled);
+    enabled_ = enabled;
+    GetEngine().OnEnabledChanged(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {

@@ -54,8 +54,27 @@ protected:
 
 private:
     friend class Engine;
+    friend class ObjectCopier;
     template <class T>
     friend class ClassBuilder;
+    /// A copy's switch (not a bound field, so its layout does not carry it).
+    void CopySwitch(const Behaviour& original) { enabled_ = original.enabled_; }
+    bool HasStarted() const { return started_; }
+    /// Queues the first-frame start once: true when it was not queued yet.
+    bool QueueStart() {
+        if (pendingStart_) return false;
+        pendingStart_ = true;
+        return true;
+    }
+    /// Takes the queued start: true when OnStart is due (still live and not started yet).
+    bool TakeStart() {
+        pendingStart_ = false;
+        if (!IsLive() || started_) return false;
+        started_ = true;
+        return true;
+    }
+    /// Where the engine's per-frame list of that kind holds it (-1: not in it).
+    int& ListSlot(int list) { return listSlot_[list]; }
     bool enabled_ = true;
     bool started_ = false;
     bool pendingStart_ = false;

@@ -49,6 +49,9 @@ public:
     void LogError(std::string_view text) const;
 
     bool IsCreated() const { return created_; }
+    /// Enabled and called back: OnEnable has run and OnDisable has not.
+    bool IsLive() const { return live_; }
+    bool IsBehaviour() const { return isBehaviour_; }
 
     // Components come from the component arena (see ComponentArena.h).
     static void* operator new(std::size_t size) { return ComponentArena::Allocate(size); }
@@ -72,6 +75,29 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class ClassDB;
+    // Steps of the lifecycle. The engine takes them and makes the callbacks; each says whether its
+    // callback is due, so that none runs twice or out of order.
+    bool BeginCreate() {
+        if (created_) return false;
+        created_ = true;
+        return true;
+    }
+    bool BeginEnable() {
+        if (!created_ || live_ || destroyed_ || !IsSwitchedOn()) return false;
+        live_ = true;
+        return true;
+    }
+    bool BeginDisable() {
+        if (!live_) return false;
+        live_ = false;
+        return true;
+    }
+    bool BeginDestroy() {
+        if (!created_ || destroyed_) return false;
+        destroyed_ = true;
+        return true;
+    }
+
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool created_ = false;

@@ -1,5 +1,7 @@
 #include "platform/engine/object/GameObject.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
@@ -8,9 +10,12 @@ namespace pv {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { AttachTransform(); }
 
-GameObject::GameObject(Engine& engine, const GameObject& original)
+GameObject::GameObject(Engine& engine, const GameObject& original, std::uint64_t order)
     : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
-      activeSelf_(original.activeSelf_), nameBucket_(original.nameBucket_), tagBucket_(original.tagBucket_) {
+      activeSelf_(original.activeSelf_) {
+    indexEntry_.order = order;
+    indexEntry_.name = original.indexEntry_.name;
+    indexEntry_.tag = original.indexEntry_.tag;
     AttachTransform();
 }
 
@@ -30,17 +35,20 @@ GameObject::~GameObject() {
 
 void GameObject::SetName(std::string name) {
     if (name == name_) return;
-    engine_->OnRenamed(*this, std::move(name));
+    name_ = std::move(name);
+    engine_->OnRenamed(*this);
 }
 
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
-    engine_->OnRetagged(*this, std::move(tag));
+    tag_ = std::move(tag);
+    engine_->OnRetagged(*this);
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    engine_->SetObjectActive(*this, active);
+    activeSelf_ = active;
+    engine_->OnActiveSelfChanged(*this);
 }
 
 Component& GameObject::Add(const ClassInfo& cls) {
@@ -56,6 +64,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& c
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (!isTemplate_) engine_->OnAttached(ref);
+}
+
+void GameObject::RemoveComponent(const Component& component) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != components_.end()) components_.erase(it);
 }
 
 const ClassInfo* GameObject::FindClass(std::type_index type) const { return engine_->Classes().Find(type); }

@@ -9,9 +9,10 @@
 
 #include "platform/engine/object/Component.h"
 #include "platform/engine/object/ComponentList.h"
+#include "platform/engine/object/NameTagIndex.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Transform.h"
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/reflection/TypeDescs.h"
 
 namespace pv {
 
@@ -49,6 +50,8 @@ public:
     Scene* GetScene() const { return scene_; }
     /// True once destruction has been requested or has started.
     bool IsBeingDestroyed() const { return destroyRequested_; }
+    /// A spawnable template: never in the hierarchy, never called back.
+    bool IsTemplate() const { return isTemplate_; }
 
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
@@ -93,11 +96,29 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
+    friend class NameTagIndex;
+    friend class ObjectCopier;
     /// A spawned copy's start: the original's name, tag, layer and switch, and a fresh transform.
     /// Components and children are the engine's to copy.
-    GameObject(Engine& engine, const GameObject& original);
+    GameObject(Engine& engine, const GameObject& original, std::uint64_t order);
     void AttachTransform();
+    void MarkTemplate() { isTemplate_ = true; }
+    void SetActiveInHierarchy(bool active) { activeInHierarchy_ = active; }
+    /// True the first time: the object is to go at the end of the frame.
+    bool RequestDestroy() {
+        if (destroyRequested_) return false;
+        destroyRequested_ = true;
+        return true;
+    }
+    void MarkBeingDestroyed() { destroyRequested_ = true; }
+    /// Takes a component off the object (and destroys it), keeping the order of the others.
+    void RemoveComponent(const Component& component);
     void Attach(std::unique_ptr<Component> component, const ClassInfo& cls);
+    /// A copied component joins its copied object; nothing of it is called before the spawn brings it to life.
+    void AddCopiedComponent(std::unique_ptr<Component> component) {
+        component->owner_ = this;
+        components_.push_back(std::move(component));
+    }
     template <class T>
     const ClassInfo& ClassOf() const;
     const ClassInfo* FindClass(std::type_index type) const;
@@ -114,30 +135,26 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
-    bool isTemplate_ = false;   ///< a spawnable template: never in the hierarchy, never called back
-    bool indexed_ = false;      ///< present in the engine's name and tag index
-    std::uint64_t order_ = 0;   ///< creation sequence, orders the name and tag index
+    bool isTemplate_ = false;
     std::size_t sceneSlot_ = 0; ///< position in its scene's object list
-    /// Its entries of the engine's name and tag index, once looked up (shared with its copies).
-    mutable std::vector<GameObject*>* nameBucket_ = nullptr;
-    mutable std::vector<GameObject*>* tagBucket_ = nullptr;
+    /// Its place in the engine's name and tag index (its buckets are shared with its copies).
+    mutable NameTagIndex::Entry indexEntry_;
     Transform* transform_ = nullptr;
     ComponentList components_;
 };
 
 template <class T>
 void GameObject::Collect(const Transform& t, bool includeInactive, bool firstOnly, std::vector<T*>& out) {
-    const GameObject& go = t.GetGameObject();
-    if (!includeInactive && !go.activeInHierarchy_) return;
-    for (const auto& c : go.components_)
-        if (auto* found = dynamic_cast<T*>(c.get())) {
-            out.push_back(found);
-            if (firstOnly) return;
-        }
-    for (Transform* child : t.Children()) {
-        Collect(*child, includeInactive, firstOnly, out);
-        if (firstOnly && !out.empty()) return;
-    }
+    t.WalkSubtree([&](Transform& at) {
+        const GameObject& go = at.GetGameObject();
+        if (!includeInactive && !go.activeInHierarchy_) return Transform::Walk::SkipChildren;
+        for (const auto& c : go.components_)
+            if (auto* found = dynamic_cast<T*>(c.get())) {
+                out.push_back(found);
+                if (firstOnly) return Transform::Walk::Stop;
+            }
+        return Transform::Walk::Descend;
+    });
 }
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "platform/engine/object/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
@@ -8,10 +10,38 @@
 
 namespace pv {
 
+namespace {
+// Calls fn on each transform from the top-level ancestor down to bottom. World poses are built top
+// down in the order a recursion up the chain would build them, so the results are the same to the
+// bit, and a chain of any depth costs no stack.
+template <class Fn>
+void FromTopDown(const Transform& bottom, Fn&& fn) {
+    std::array<const Transform*, 16> near; // most chains are short: no allocation for them
+    std::vector<const Transform*> far;
+    std::size_t depth = 0;
+    for (const Transform* t = &bottom; t; t = t->Parent(), ++depth) {
+        if (depth < near.size()) near[depth] = t;
+        else far.push_back(t);
+    }
+    for (auto it = far.rbegin(); it != far.rend(); ++it) fn(**it);
+    for (std::size_t i = std::min(depth, near.size()); i-- > 0;) fn(*near[i]);
+}
+} // namespace
+
+glm::mat4 Transform::LocalMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(glm::mat4(1.0f), localScale_);
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (!parent_) return LocalMatrix();
+    glm::mat4 world(1.0f);
+    bool top = true;
+    FromTopDown(*this, [&](const Transform& t) {
+        world = top ? t.LocalMatrix() : world * t.LocalMatrix();
+        top = false;
+    });
+    return world;
 }
 
 Vec3 Transform::Position() const {
@@ -23,7 +53,14 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    Quat world{1, 0, 0, 0};
+    bool top = true;
+    FromTopDown(*this, [&](const Transform& t) {
+        world = top ? t.localRotation_ : glm::normalize(world * t.localRotation_);
+        top = false;
+    });
+    return world;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -32,7 +69,14 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    Vec3 world{1, 1, 1};
+    bool top = true;
+    FromTopDown(*this, [&](const Transform& t) {
+        world = top ? t.localScale_ : world * t.localScale_;
+        top = false;
+    });
+    return world;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -71,6 +115,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             localScale_ = scale;
         }
     }
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    // From the back: a destroyed subtree unlinks its children last first, so each is found at once.
+    auto& siblings = parent_->children_;
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    parent_ = nullptr;
 }
 
 Transform* Transform::GetChild(int index) const {

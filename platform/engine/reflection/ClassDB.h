@@ -12,7 +12,7 @@
 
 #include "platform/engine/reflection/ClassInfo.h"
 #include "platform/engine/reflection/EnumTable.h"
-#include "platform/engine/detail/TypeDescs.h"
+#include "platform/engine/reflection/TypeDescs.h"
 
 namespace pv {
 

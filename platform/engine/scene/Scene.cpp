@@ -48,6 +48,12 @@ std::unique_ptr<GameObject> Scene::ReleaseDetached(GameObject& object) {
     return owned;
 }
 
+void Scene::FreeAll() {
+    roots_.clear();
+    objects_.clear();
+    templates_.clear();
+}
+
 void Scene::AddRoot(Transform& t) { roots_.push_back(&t); }
 
 void Scene::RemoveRoot(Transform& t) {

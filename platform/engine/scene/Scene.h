@@ -43,6 +43,8 @@ private:
     void RemoveRoot(Transform& t);
     /// Release for an object already taken out of the hierarchy (a destroyed subtree).
     std::unique_ptr<GameObject> ReleaseDetached(GameObject& object);
+    /// Frees every object and template of a scene whose objects have been torn down.
+    void FreeAll();
 
     std::string name_;
     int buildIndex_;

@@ -307,10 +307,12 @@ void SceneLoader::CheckForCycles() const {
 }
 
 void SceneLoader::LinkParents() {
-    // In list order, so that children keep the order in which the file lists them.
+    // In list order, so that children keep the order in which the file lists them. Each link is one
+    // step, whatever the depth: the parents are checked and free of cycles, and nothing of the file
+    // is in a scene or active yet, so there is no scene, activity or world pose to keep up.
     for (ObjectEntry& entry : entries_)
         if (entry.parentEntry != kNoEntry)
-            entry.object->GetTransform().SetParent(&entries_[entry.parentEntry].object->GetTransform(), false);
+            entry.object->GetTransform().AttachTo(entries_[entry.parentEntry].object->GetTransform());
 }
 
 // Fields --------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/engine/store/detail/Sqlite.h"
+#include "platform/engine/store/Sqlite.h"
 
 namespace pv {
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "platform/engine/store/PrefValue.h"
-#include "platform/engine/store/detail/PrefsTable.h"
+#include "platform/engine/store/PrefsTable.h"
 
 namespace pv {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/EngineService.h"
 #include "platform/engine/store/PrefsStore.h"
-#include "platform/engine/store/detail/Sqlite.h"
+#include "platform/engine/store/Sqlite.h"
 
 namespace pv {
 

@@ -38,6 +38,10 @@ private:
         unscaledTime_ += frameSeconds;
         time_ += scaled;
     }
+    /// This frame's scaled time at full precision (the physics steps are counted from it).
+    double ScaledDelta() const { return scaledDelta_; }
+    /// Inside a physics step, DeltaTime() is the fixed step.
+    void SetInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
     double scaledDelta_ = 0;
     float timeScale_ = 1;
     double time_ = 0;

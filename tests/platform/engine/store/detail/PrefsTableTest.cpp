@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "platform/engine/store/detail/PrefsTable.h"
+#include "platform/engine/store/PrefsTable.h"
 
 using pv::PrefValue;
 using pv::detail::PrefsTable;

@@ -1,5 +1,6 @@
 #pragma once
-// Type descriptions for every C++ field type reflection understands. Internal to ClassDB.
+// Type descriptions for every C++ field type reflection understands. Game code has no use for them,
+// but ClassDB's templates instantiate them wherever a class is registered, so they are not private.
 #include <cmath>
 #include <fmt/format.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/engine/store/detail/PrefsTable.h"
+#include "platform/engine/store/PrefsTable.h"
 
 namespace pv::detail {
 
