@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneFileError.h"
 
@@ -97,7 +98,13 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
             return nullptr;
         }
         SceneLoader loader(engine, label);
-        return loader.Build(doc.Root(), std::filesystem::path(fileName).stem().string());
+        const std::string sceneName = std::filesystem::path(fileName).stem().string();
+        if (!SceneComposer::Needed(doc.Root())) return loader.Build(doc.Root(), sceneName);
+        // Placed files are expanded into one plain document first; messages then name the file chain.
+        SceneComposer composer(engine.Scenes().DataFolder());
+        const SceneDocument composed = composer.Compose(std::move(doc), fileName, label);
+        loader.composer_ = &composer;
+        return loader.Build(composed.Root(), sceneName);
     } catch (const SceneFileError& e) {
         error = e.what();
     } catch (const std::exception& e) {
@@ -354,7 +361,7 @@ std::string SceneLoader::Describe(const ObjectEntry& entry) const {
 }
 
 std::string SceneLoader::Context(const ObjectEntry* entry, const ComponentEntry* component) const {
-    std::string text = label_;
+    std::string text = entry && composer_ ? composer_->FilesOf(entry->id) : label_;
     if (entry) text += ": " + Describe(*entry);
     if (component) {
         text += fmt::format(", component {}", component->type);

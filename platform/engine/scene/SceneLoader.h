@@ -15,6 +15,7 @@ namespace pv {
 
 class Component;
 class Engine;
+class SceneComposer;
 class GameObject;
 
 /// Reads scene files (JSON, see docs/scene-format.md) into scenes whose objects are built, their
@@ -82,6 +83,7 @@ private:
 
     Engine& engine_;
     std::string label_;
+    const SceneComposer* composer_ = nullptr; ///< of a file that places others: names the file of an object
     std::vector<ObjectEntry> entries_;
     SceneIdTable ids_;
     SceneFieldWriter writer_;

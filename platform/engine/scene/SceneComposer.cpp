@@ -1,0 +1,586 @@
+#include "platform/engine/scene/SceneComposer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "platform/engine/scene/SceneFileError.h"
+
+namespace pv {
+
+namespace {
+constexpr std::string_view kPlace = "place";
+constexpr std::string_view kOverrides = "overrides";
+constexpr std::string_view kValues = "values";
+constexpr std::string_view kRef = "ref";
+constexpr std::string_view kValueOf = "valueOf";
+// A value taken from a placed file may itself take one; this bounds the chain.
+constexpr int kMaxImports = 64;
+
+bool IsPlacement(SceneJson item) { return item.IsObject() && item.Find(kPlace); }
+
+// An object with the single member `key` holding text: a reference or a value taken from a placed file.
+bool IsSingle(SceneJson value, std::string_view key) {
+    return value.IsObject() && value.Size() == 1 && (*value.begin()).Key() == key && (*value.begin()).IsString();
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    ok = size >= 0 && in.seekg(0) && in.read(text.data(), size);
+    return text;
+}
+} // namespace
+
+struct SceneComposer::Source {
+    std::string path;
+    std::string label;
+    SceneDocument doc;
+    std::uint32_t textBase = 0;
+    std::uint32_t escapedBase = 0;
+    SceneJson objects, templates, values;
+    std::string sharedPrefix; ///< the ids of its templates once placed: "<label>#"
+    bool templatesDiscovered = false;
+    bool templatesEmitted = false;
+    std::string firstChain; ///< the chain that first placed it, for messages about its templates
+};
+
+SceneComposer::SceneComposer(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+SceneComposer::~SceneComposer() = default;
+
+bool SceneComposer::Needed(SceneJson root) {
+    if (!root.IsObject()) return false;
+    if (root.Find(kValues)) return true;
+    for (std::string_view key : {"objects", "templates"})
+        for (SceneJson item : root.Find(key))
+            if (IsPlacement(item)) return true;
+    return false;
+}
+
+// Reading the files -----------------------------------------------------------------------------
+
+SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file, const std::string& label) {
+    auto source = std::make_unique<Source>();
+    source->path = std::filesystem::path(file).lexically_normal().string();
+    source->label = label;
+    source->doc = std::move(top);
+    Source& first = *source;
+    byPath_[first.path] = &first;
+    sources_.push_back(std::move(source));
+
+    Scope scope{&first, "", first.label, {first.path}};
+    first.firstChain = first.label;
+    first.templatesDiscovered = first.templatesEmitted = true;
+    const SceneJson root = first.doc.Root();
+    for (SceneJson member : root) {
+        const std::string_view key = member.Key();
+        if (key != "objects" && key != "templates" && key != kValues)
+            Fail(scope, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
+    }
+    first.objects = root.Find("objects");
+    first.templates = root.Find("templates");
+    first.values = root.Find(kValues);
+    if (first.values && !first.values.IsObject()) Fail(scope, "values: expected an object of named values");
+
+    out_.text_ = first.doc.text_;
+    out_.escaped_ = first.doc.escaped_;
+
+    Discover(scope, first.objects, false);
+    Discover(scope, first.templates, true);
+
+    const std::uint32_t composedRoot = NewNode(SceneDocument::Kind::Object);
+    objects_ = NewNode(SceneDocument::Kind::Array);
+    SetKey(objects_, "objects");
+    Append(composedRoot, objects_);
+    templates_ = NewNode(SceneDocument::Kind::Array);
+    SetKey(templates_, "templates");
+    Append(composedRoot, templates_);
+
+    EmitList(scope, first.objects, false, "");
+    EmitList(scope, first.templates, true, "");
+    CheckAllApplied();
+    tails_.clear();
+    return std::move(out_);
+}
+
+SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope& placer, SceneJson item) {
+    if (auto found = byPath_.find(path); found != byPath_.end()) return *found->second;
+    auto source = std::make_unique<Source>();
+    source->path = path;
+    const std::string& folder = dataFolder_;
+    source->label = path;
+    if (!folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/')
+        source->label = path.substr(folder.size() + 1);
+    source->sharedPrefix = source->label + "#";
+
+    const std::string chain = placer.chain + " > " + source->label;
+    const std::string place(item.Find(kPlace).String());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
+    bool ok = false;
+    std::string text = ReadFile(path, ok);
+    if (!ok) Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    std::string syntax;
+    if (!source->doc.Parse(std::move(text), syntax))
+        throw SceneFileError(fmt::format("{}: bad JSON {}", chain, syntax));
+
+    const SceneJson root = source->doc.Root();
+    const Scope own{source.get(), "", chain, {}};
+    if (!root.IsObject()) Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}", root.Describe()));
+    for (SceneJson member : root) {
+        const std::string_view key = member.Key();
+        if (key != "objects" && key != "templates" && key != kValues)
+            Fail(own, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
+    }
+    source->objects = root.Find("objects");
+    source->templates = root.Find("templates");
+    source->values = root.Find(kValues);
+    if (source->objects && !source->objects.IsArray()) Fail(own, "objects: expected an array of objects");
+    if (source->templates && !source->templates.IsArray()) Fail(own, "templates: expected an array of objects");
+    if (source->values && !source->values.IsObject()) Fail(own, "values: expected an object of named values");
+
+    // Its text joins the composed document once, however often the file is placed.
+    source->textBase = static_cast<std::uint32_t>(out_.text_.size());
+    source->escapedBase = static_cast<std::uint32_t>(out_.escaped_.size());
+    out_.text_ += source->doc.text_;
+    out_.escaped_ += source->doc.escaped_;
+    source->firstChain = chain;
+
+    Source& opened = *source;
+    byPath_[path] = &opened;
+    sources_.push_back(std::move(source));
+    return opened;
+}
+
+void SceneComposer::Discover(const Scope& scope, SceneJson list, bool templates) {
+    if (!list || !list.IsArray()) return; // the loader reports a list that is not one
+    std::size_t index = 0;
+    for (SceneJson item : list) {
+        if (IsPlacement(item)) DiscoverPlacement(scope, item, index, templates);
+        ++index;
+    }
+}
+
+void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates) {
+    const SceneJson place = item.Find(kPlace);
+    const std::string where = fmt::format("{}[{}]", templates ? "templates" : "objects", index);
+    if (!place.IsString() || place.String().empty())
+        Fail(scope, fmt::format("{}: place: expected the path of a scene file, found {}", where, place.Describe()));
+    const SceneJson idValue = item.Find("id");
+    if (!idValue.IsString() || idValue.String().empty())
+        Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where));
+    const std::string id = CheckedId(scope, idValue);
+
+    const std::filesystem::path base = std::filesystem::path(scope.paths.back()).parent_path();
+    const std::string path = (base / std::string(place.String())).lexically_normal().string();
+    if (std::find(scope.paths.begin(), scope.paths.end(), path) != scope.paths.end()) {
+        std::string label = path;
+        for (const auto& s : sources_)
+            if (s->path == path) label = s->label;
+        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, label, scope.chain, label));
+    }
+    if (static_cast<int>(scope.paths.size()) > kMaxDepth)
+        Fail(scope, fmt::format("object '{}': placements are nested deeper than {} files: {} > {}", id, kMaxDepth,
+                                scope.chain, std::string(place.String())));
+
+    Source& source = Open(path, scope, item);
+    const std::string composedId = scope.prefix + id;
+    Scope inner{&source, composedId + "/", scope.chain + " > " + source.label, scope.paths};
+    inner.paths.push_back(path);
+    placements_[composedId] = {&source, inner};
+    for (SceneJson t : source.templates)
+        if (SceneJson tid = t.Find("id"); tid.IsString()) aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
+
+    // The placer's overrides come first, so that they win over those of the files it places.
+    ReadOverrides(scope, item, composedId);
+    Discover(inner, source.objects, templates);
+    if (!source.templatesDiscovered) {
+        source.templatesDiscovered = true;
+        Scope shared = inner;
+        shared.prefix = source.sharedPrefix;
+        Discover(shared, source.templates, true);
+    }
+}
+
+void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
+    const SceneJson list = item.Find(kOverrides);
+    if (!list) return;
+    const std::string where = fmt::format("placement '{}', overrides", placement);
+    if (!list.IsArray()) Fail(placer, fmt::format("{}: expected an array, found {}", where, list.Describe()));
+    std::size_t index = 0;
+    for (SceneJson entry : list) {
+        const std::string at = fmt::format("{}[{}]", where, index++);
+        if (!entry.IsObject()) Fail(placer, fmt::format("{}: expected an object, found {}", at, entry.Describe()));
+        Override change{placer, {}, {}, {}, {}, false};
+        for (SceneJson member : entry) {
+            const std::string_view key = member.Key();
+            if (key == "value") {
+                change.value = member;
+                continue;
+            }
+            std::string* text = key == "object" ? &change.object : key == "component" ? &change.component
+                                : key == "field"                  ? &change.field
+                                                                  : nullptr;
+            if (!text)
+                Fail(placer, fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")", at, key));
+            if (!member.IsString() || member.String().empty())
+                Fail(placer, fmt::format("{}: {}: expected a non-empty text, found {}", at, key, member.Describe()));
+            *text = member.String();
+        }
+        if (change.object.empty() || change.field.empty() || !change.value)
+            Fail(placer, fmt::format("{}: \"object\", \"field\" and \"value\" are required", at));
+        overrides_[placement + "/" + change.object].push_back(std::move(change));
+    }
+}
+
+// Writing the composed document ----------------------------------------------------------------
+
+void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop) {
+    if (!list) return;
+    if (!list.IsArray()) Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects", list.Describe()));
+    for (SceneJson item : list) EmitObject(scope, item, templates, parentForTop);
+}
+
+void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop) {
+    const std::uint32_t array = templates ? templates_ : objects_;
+    if (!item.IsObject()) {
+        Append(array, Copy(*scope.source, item, nullptr)); // the loader says what is wrong with it
+        return;
+    }
+    std::string composedId;
+    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId);
+    if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
+    Append(array, object);
+    if (!IsPlacement(item)) return;
+
+    const PlacementInfo& placed = placements_.at(composedId);
+    EmitList(placed.scope, placed.source->objects, templates, composedId);
+    Source& source = *const_cast<Source*>(placed.source);
+    if (!source.templatesEmitted) {
+        source.templatesEmitted = true;
+        Scope shared = placed.scope;
+        shared.prefix = source.sharedPrefix;
+        EmitList(shared, source.templates, true, "");
+    }
+}
+
+std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
+                                        std::string& composedId) {
+    const Source& source = *scope.source;
+    const std::uint32_t object = NewNode(SceneDocument::Kind::Object);
+    bool hasName = false, hasParent = false;
+    std::string ownId;
+    for (SceneJson member : item) {
+        const std::string_view key = member.Key();
+        if (key == kPlace || key == kOverrides) continue;
+        std::uint32_t copy = 0;
+        if (key == "id" && member.IsString() && !member.String().empty()) {
+            ownId = CheckedId(scope, member);
+            composedId = scope.prefix + ownId;
+            copy = NewString(composedId);
+        } else if (key == "parent" && member.IsString() && !member.String().empty()) {
+            hasParent = true;
+            copy = NewString(scope.prefix + std::string(member.String()));
+        } else if (key == "parent" && member.IsNull() && !parentForTop.empty()) {
+            hasParent = true;
+            copy = NewString(parentForTop);
+        } else if (key == "components" && member.IsArray()) {
+            copy = NewNode(SceneDocument::Kind::Array);
+            for (SceneJson component : member) Append(copy, CopyComponent(scope, component));
+        } else {
+            hasName = hasName || key == "name";
+            copy = Copy(source, member, nullptr);
+        }
+        CopyKey(copy, source, member);
+        Append(object, copy);
+    }
+    // The name defaults to the id as written, not to the id with its placement path.
+    if (!hasName && !ownId.empty() && !scope.prefix.empty()) {
+        const std::uint32_t name = NewString(ownId);
+        SetKey(name, "name");
+        Append(object, name);
+    }
+    if (!hasParent && !parentForTop.empty()) {
+        const std::uint32_t parent = NewString(parentForTop);
+        SetKey(parent, "parent");
+        Append(object, parent);
+    }
+    return object;
+}
+
+std::uint32_t SceneComposer::CopyComponent(const Scope& scope, SceneJson item) {
+    const Source& source = *scope.source;
+    if (!item.IsObject()) return Copy(source, item, nullptr);
+    const std::uint32_t component = NewNode(SceneDocument::Kind::Object);
+    for (SceneJson member : item) {
+        const std::string_view key = member.Key();
+        std::uint32_t copy = 0;
+        if (key == "id" && member.IsString() && !member.String().empty()) copy = NewString(scope.prefix + CheckedId(scope, member));
+        else if (key == "fields") copy = Copy(source, member, &scope);
+        else copy = Copy(source, member, nullptr);
+        CopyKey(copy, source, member);
+        Append(component, copy);
+    }
+    return component;
+}
+
+// Copies a value; with `refs`, references are put into that scope's ids and values taken from
+// placed files are copied in.
+std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const Scope* refs, int imports) {
+    const SceneDocument::Node& node = source.doc.nodes_[value.index_];
+    if (refs && IsSingle(value, kRef)) {
+        const SceneJson target = *value.begin();
+        const std::uint32_t ref = NewNode(SceneDocument::Kind::Object);
+        const std::uint32_t id = NewString(Resolve(refs->prefix + std::string(target.String())));
+        SetKey(id, kRef);
+        Append(ref, id);
+        return ref;
+    }
+    if (refs && IsSingle(value, kValueOf)) return CopyImport(*refs, (*value.begin()).String(), imports);
+
+    SceneDocument::Node plain = node;
+    plain.next = SceneDocument::kNone;
+    plain.key = plain.keyLength = 0;
+    plain.keyEscaped = false;
+    const bool container = node.kind == SceneDocument::Kind::Array || node.kind == SceneDocument::Kind::Object;
+    if (container) plain.span = {SceneDocument::kNone, 0};
+    if (node.kind == SceneDocument::Kind::String) plain.span.first += node.textEscaped ? source.escapedBase : source.textBase;
+    const std::uint32_t copy = NewNode(node.kind);
+    out_.nodes_[copy] = plain;
+    if (container) {
+        for (SceneJson child : value) {
+            const std::uint32_t c = Copy(source, child, refs, imports);
+            if (node.kind == SceneDocument::Kind::Object) CopyKey(c, source, child);
+            Append(copy, c);
+        }
+    }
+    return copy;
+}
+
+std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view path, int imports) {
+    if (imports >= kMaxImports) Fail(scope, fmt::format("valueOf \"{}\": values taken from values {} times over", path, kMaxImports));
+    const std::size_t slash = path.rfind('/');
+    const Scope* from = &scope;
+    if (slash != std::string_view::npos) {
+        const auto found = placements_.find(scope.prefix + std::string(path.substr(0, slash)));
+        if (found == placements_.end())
+            Fail(scope, fmt::format("valueOf \"{}\": '{}' is no placement of this file", path, path.substr(0, slash)));
+        from = &found->second.scope;
+    }
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const SceneJson taken = from->source->values.Find(name);
+    if (!taken) Fail(scope, fmt::format("valueOf \"{}\": {} has no value '{}'", path, from->source->label, name));
+    return Copy(*from->source, taken, from, imports + 1);
+}
+
+// Overrides -----------------------------------------------------------------------------------
+
+void SceneComposer::ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix) {
+    const auto found = overrides_.find(composedId);
+    if (found == overrides_.end()) return;
+    // Innermost first, so that the outer placer's value is the one that stays.
+    for (auto change = found->second.rbegin(); change != found->second.rend(); ++change) ApplyOverride(object, prefix, *change);
+}
+
+void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change) {
+    const std::string what = fmt::format("override of '{}'{}, field {}", change.object,
+                                         change.component.empty() ? "" : fmt::format(", component {}", change.component),
+                                         change.field);
+    std::uint32_t at = object;
+    if (!change.component.empty()) {
+        const std::uint32_t components = FindMember(object, "components");
+        std::uint32_t component = 0;
+        if (components) {
+            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].next) {
+                const std::uint32_t type = FindMember(c, "type"), id = FindMember(c, "id");
+                if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component)) component = c;
+            }
+        }
+        if (!component) Fail(change.placer, what + ": the object has no such component");
+        at = FindMember(component, "fields");
+        if (!at) {
+            at = NewNode(SceneDocument::Kind::Object);
+            SetKey(at, "fields");
+            Append(component, at);
+        }
+    }
+
+    // Walk the path: names go into objects (missing ones are added), [n] into arrays.
+    std::string_view path = change.field;
+    while (true) {
+        const std::size_t end = path.find_first_of(".[");
+        std::string_view step = path.substr(0, end);
+        std::uint32_t next = 0;
+        bool last = end == std::string_view::npos;
+        if (!step.empty()) {
+            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(change.placer, fmt::format("{}: '{}' is not inside a record", what, step));
+            next = FindMember(at, step);
+            if (last) {
+                const std::uint32_t value = Copy(*change.placer.source, change.value, &change.placer);
+                SetKey(value, step);
+                if (next) Replace(at, next, value);
+                else Append(at, value);
+                break;
+            }
+            if (!next) {
+                next = NewNode(SceneDocument::Kind::Object);
+                SetKey(next, step);
+                Append(at, next);
+            }
+            at = next;
+            path = path.substr(end);
+            if (path.front() == '.') path.remove_prefix(1);
+            continue;
+        }
+        // An index: "[n]"
+        const std::size_t close = path.find(']');
+        std::size_t index = 0;
+        const std::string_view digits = path.substr(1, close == std::string_view::npos ? 0 : close - 1);
+        bool valid = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (valid) index = std::stoul(std::string(digits));
+        if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
+            Fail(change.placer, fmt::format("{}: no element {} there", what, path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
+        next = out_.nodes_[at].span.first;
+        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
+        path = path.substr(close + 1);
+        if (path.empty()) {
+            const std::uint32_t value = Copy(*change.placer.source, change.value, &change.placer);
+            Replace(at, next, value);
+            break;
+        }
+        if (path.front() == '.') path.remove_prefix(1);
+        at = next;
+    }
+    change.applied = true;
+}
+
+void SceneComposer::CheckAllApplied() const {
+    for (const auto& [target, changes] : overrides_)
+        for (const Override& change : changes)
+            if (!change.applied) {
+                const std::size_t slash = target.size() - change.object.size() - 1;
+                const auto placed = placements_.find(target.substr(0, slash));
+                const std::string file = placed != placements_.end() ? placed->second.source->label : "the placed file";
+                Fail(change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object, change.field,
+                                                file, change.object));
+            }
+}
+
+// Ids -------------------------------------------------------------------------------------------
+
+std::string SceneComposer::CheckedId(const Scope& scope, SceneJson id) const {
+    const std::string_view text = id.String();
+    if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
+        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+    return std::string(text);
+}
+
+// A path that names a template of a placed file ("level3/soldiers/soldier") becomes the id of the
+// one shared copy; any other path stays as it is.
+std::string SceneComposer::Resolve(std::string id) const {
+    for (int round = 0; round <= kMaxDepth; ++round) {
+        if (auto exact = aliases_.find(id); exact != aliases_.end()) {
+            id = exact->second;
+            continue;
+        }
+        bool replaced = false;
+        for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1)) {
+            if (auto head = aliases_.find(id.substr(0, slash)); head != aliases_.end()) {
+                id = head->second + id.substr(slash);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) break;
+    }
+    return id;
+}
+
+std::string SceneComposer::FilesOf(std::string_view composedId) const {
+    const std::string id(composedId);
+    if (const std::size_t hash = id.find('#'); hash != std::string::npos) {
+        for (const auto& s : sources_)
+            if (s->label == id.substr(0, hash)) return s->firstChain;
+    }
+    for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1))
+        if (auto found = placements_.find(id.substr(0, slash)); found != placements_.end()) return found->second.scope.chain;
+    return sources_.empty() ? std::string() : sources_.front()->label;
+}
+
+// Nodes ---------------------------------------------------------------------------------------
+
+std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
+    out_.nodes_.emplace_back().kind = kind;
+    tails_.push_back(SceneDocument::kNone);
+    return static_cast<std::uint32_t>(out_.nodes_.size() - 1);
+}
+
+std::uint32_t SceneComposer::NewString(std::string_view text) {
+    const std::uint32_t node = NewNode(SceneDocument::Kind::String);
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
+    n.textEscaped = true;
+    out_.escaped_ += text;
+    return node;
+}
+
+void SceneComposer::SetKey(std::uint32_t node, std::string_view key) {
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.key = static_cast<std::uint32_t>(out_.escaped_.size());
+    n.keyLength = static_cast<std::uint32_t>(key.size());
+    n.keyEscaped = true;
+    out_.escaped_ += key;
+}
+
+void SceneComposer::CopyKey(std::uint32_t node, const Source& source, SceneJson from) {
+    const SceneDocument::Node& original = source.doc.nodes_[from.index_];
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.key = original.key + (original.keyEscaped ? source.escapedBase : source.textBase);
+    n.keyLength = original.keyLength;
+    n.keyEscaped = original.keyEscaped;
+}
+
+void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
+    std::uint32_t& tail = tails_[container];
+    if (tail == SceneDocument::kNone) out_.nodes_[container].span.first = child;
+    else out_.nodes_[tail].next = child;
+    tail = child;
+    ++out_.nodes_[container].span.count;
+}
+
+std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {
+    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].next) {
+        const SceneDocument::Node& n = out_.nodes_[c];
+        if (out_.Chars(n.keyEscaped, n.key, n.keyLength) == key) return c;
+    }
+    return 0;
+}
+
+void SceneComposer::Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement) {
+    SceneDocument::Node& parent = out_.nodes_[container];
+    out_.nodes_[replacement].next = out_.nodes_[old].next;
+    if (parent.span.first == old) {
+        parent.span.first = replacement;
+    } else {
+        std::uint32_t before = parent.span.first;
+        while (out_.nodes_[before].next != old) before = out_.nodes_[before].next;
+        out_.nodes_[before].next = replacement;
+    }
+    if (tails_[container] == old) tails_[container] = replacement;
+}
+
+std::string_view SceneComposer::StringOf(std::uint32_t node) const {
+    const SceneDocument::Node& n = out_.nodes_[node];
+    if (n.kind != SceneDocument::Kind::String) return {};
+    return out_.Chars(n.textEscaped, n.span.first, n.span.count);
+}
+
+void SceneComposer::Fail(const Scope& scope, std::string_view what) {
+    throw SceneFileError(fmt::format("{}: {}", scope.chain, what));
+}
+
+} // namespace pv

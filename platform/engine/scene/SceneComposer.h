@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/scene/SceneDocument.h"
+#include "platform/engine/scene/SceneJson.h"
+
+namespace pv {
+
+/// Expands the placements of a scene file (objects that stand for other scene files, see
+/// docs/scene-format.md) into one document in the plain format, so that the loader builds a placed
+/// file's objects as if they had been written into the placing file. Ids of a placed file are
+/// prefixed with the path of placements that leads to it ("level3/guard"); the templates of a placed
+/// file are taken in once and named after the file ("scenes/templates/Soldier.json#soldier").
+/// A fault throws SceneFileError with a line that names the chain of files.
+class SceneComposer {
+public:
+    /// Files may place files this deep (the top file is depth 0).
+    static constexpr int kMaxDepth = 16;
+
+    explicit SceneComposer(std::string dataFolder);
+    ~SceneComposer();
+    SceneComposer(const SceneComposer&) = delete;
+    SceneComposer& operator=(const SceneComposer&) = delete;
+
+    /// True when the document places other files or keeps values for its placers: it must be composed.
+    static bool Needed(SceneJson root);
+    /// The document of `file` with every placement expanded.
+    SceneDocument Compose(SceneDocument top, const std::string& file, const std::string& label);
+    /// The chain of files an object of the composed document comes from, for messages
+    /// ("scenes/PV_GamePlay.json > scenes/levels/Level03.json").
+    std::string FilesOf(std::string_view composedId) const;
+
+private:
+    struct Source;
+    struct Scope {
+        const Source* source = nullptr;
+        std::string prefix; ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
+        std::string chain;  ///< the files from the top one to this one, for messages
+        std::vector<std::string> paths; ///< the same files by path, to find cycles
+    };
+    struct Override {
+        Scope placer; ///< the placing file, whose ids the value's references use
+        std::string object;
+        std::string component; ///< a component type or id; empty for the object's own keys
+        std::string field;
+        SceneJson value;
+        bool applied = false;
+    };
+    struct PlacementInfo {
+        const Source* source = nullptr;
+        Scope scope;
+    };
+
+    Source& Open(const std::string& path, const Scope& placer, SceneJson item);
+    void Discover(const Scope& scope, SceneJson list, bool templates);
+    void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
+    void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
+
+    void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop);
+    void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop);
+    std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop, std::string& composedId);
+    std::uint32_t CopyComponent(const Scope& scope, SceneJson item);
+    std::uint32_t Copy(const Source& source, SceneJson value, const Scope* refs, int imports = 0);
+    std::uint32_t CopyImport(const Scope& scope, std::string_view path, int imports);
+    void ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix);
+    void ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change);
+    void CheckAllApplied() const;
+
+    std::string Resolve(std::string id) const;
+    std::string CheckedId(const Scope& scope, SceneJson id) const;
+
+    // Node building in the composed document.
+    std::uint32_t NewNode(SceneDocument::Kind kind);
+    std::uint32_t NewString(std::string_view text);
+    void SetKey(std::uint32_t node, std::string_view key);
+    void CopyKey(std::uint32_t node, const Source& source, SceneJson from);
+    void Append(std::uint32_t container, std::uint32_t child);
+    std::uint32_t FindMember(std::uint32_t object, std::string_view key) const;
+    void Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement);
+    std::string_view StringOf(std::uint32_t node) const;
+
+    [[noreturn]] static void Fail(const Scope& scope, std::string_view what);
+
+    std::string dataFolder_;
+    std::vector<std::unique_ptr<Source>> sources_;
+    std::unordered_map<std::string, Source*> byPath_;
+    std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
+    std::unordered_map<std::string, std::string> aliases_;      ///< template paths to the shared template's id
+    std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
+    SceneDocument out_;
+    std::uint32_t objects_ = 0, templates_ = 0;
+    std::vector<std::uint32_t> tails_; ///< last child of each container node, for appending in order
+};
+
+} // namespace pv
