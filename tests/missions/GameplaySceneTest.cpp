@@ -4,7 +4,7 @@
 
 using namespace pv;
 
-// The game's own scenes/PV_GamePlay.json (made by scripts/make_gameplay_scene.py).
+// The game's own scenes/PV_GamePlay.json with its level files (scenes/levels/).
 namespace {
 
 std::string ProjectFolder() { return std::string(PVGAME_TEST_DIR) + "/.."; }

@@ -1,7 +1,7 @@
 #pragma once
 // An engine with the whole gameplay stack wired in (UI, media, physics, kit, core, missions, the
 // recording store and analytics) playing the missions fixture scenes of tests/missions/fixtures
-// (five small levels, made by scripts/make_gameplay_scene.py --fixtures) or the game's own scene.
+// (five small level files under fixtures/scenes/levels/) or the game's own scene.
 #include <gtest/gtest.h>
 
 #include <memory>
