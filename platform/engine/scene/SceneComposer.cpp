@@ -46,6 +46,7 @@ struct SceneComposer::Source {
     bool templatesDiscovered = false;
     bool templatesEmitted = false;
     std::string firstChain; ///< the chain that first placed it, for messages about its templates
+    std::unordered_map<std::string, Source*, SceneComposer::TextHash, std::equal_to<>> placed; ///< by "place" text
 };
 
 SceneComposer::SceneComposer(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
@@ -71,7 +72,7 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     byPath_[first.path] = &first;
     sources_.push_back(std::move(source));
 
-    Scope scope{&first, "", first.label, {first.path}};
+    Scope scope{&first, "", first.label, {&first}};
     first.firstChain = first.label;
     first.templatesDiscovered = first.templatesEmitted = true;
     const SceneJson root = first.doc.Root();
@@ -88,8 +89,12 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     out_.text_ = first.doc.text_;
     out_.escaped_ = first.doc.escaped_;
 
+    expectedNodes_ = first.doc.nodes_.size();
     Discover(scope, first.objects, false);
     Discover(scope, first.templates, true);
+    // Every placement copies its file's nodes; a few are added per object (names, parents).
+    out_.nodes_.reserve(expectedNodes_ + expectedNodes_ / 4);
+    tails_.reserve(out_.nodes_.capacity());
 
     const std::uint32_t composedRoot = NewNode(SceneDocument::Kind::Object);
     objects_ = NewNode(SceneDocument::Kind::Array);
@@ -175,22 +180,29 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
         Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where));
     const std::string id = CheckedId(scope, idValue);
 
-    const std::filesystem::path base = std::filesystem::path(scope.paths.back()).parent_path();
-    const std::string path = (base / std::string(place.String())).lexically_normal().string();
-    if (std::find(scope.paths.begin(), scope.paths.end(), path) != scope.paths.end()) {
-        std::string label = path;
-        for (const auto& s : sources_)
-            if (s->path == path) label = s->label;
-        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, label, scope.chain, label));
+    Source& placer = *const_cast<Source*>(scope.source);
+    Source* placed = nullptr;
+    if (auto known = placer.placed.find(place.String()); known != placer.placed.end()) {
+        placed = known->second;
+    } else {
+        const std::filesystem::path base = std::filesystem::path(placer.path).parent_path();
+        const std::string path = (base / std::string(place.String())).lexically_normal().string();
+        if (auto open = byPath_.find(path); open != byPath_.end()) placed = open->second;
+        const bool onChain = placed && std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end();
+        if (!onChain) placed = &Open(path, scope, item);
+        placer.placed.emplace(std::string(place.String()), placed);
     }
-    if (static_cast<int>(scope.paths.size()) > kMaxDepth)
+    if (std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end())
+        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, placed->label, scope.chain, placed->label));
+    if (static_cast<int>(scope.files.size()) > kMaxDepth)
         Fail(scope, fmt::format("object '{}': placements are nested deeper than {} files: {} > {}", id, kMaxDepth,
-                                scope.chain, std::string(place.String())));
+                                scope.chain, placed->label));
 
-    Source& source = Open(path, scope, item);
+    Source& source = *placed;
+    expectedNodes_ += source.doc.nodes_.size();
     const std::string composedId = scope.prefix + id;
-    Scope inner{&source, composedId + "/", scope.chain + " > " + source.label, scope.paths};
-    inner.paths.push_back(path);
+    Scope inner{&source, composedId + "/", scope.chain + " > " + source.label, scope.files};
+    inner.files.push_back(&source);
     placements_[composedId] = {&source, inner};
     for (SceneJson t : source.templates)
         if (SceneJson tid = t.Find("id"); tid.IsString()) aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
@@ -329,36 +341,67 @@ std::uint32_t SceneComposer::CopyComponent(const Scope& scope, SceneJson item) {
 }
 
 // Copies a value; with `refs`, references are put into that scope's ids and values taken from
-// placed files are copied in.
+// placed files are copied in. A value's nodes are contiguous in its document (the reader adds them
+// depth first), so the copy is one pass over a range that moves the links and text offsets.
 std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const Scope* refs, int imports) {
-    const SceneDocument::Node& node = source.doc.nodes_[value.index_];
-    if (refs && IsSingle(value, kRef)) {
-        const SceneJson target = *value.begin();
-        const std::uint32_t ref = NewNode(SceneDocument::Kind::Object);
-        const std::uint32_t id = NewString(Resolve(refs->prefix + std::string(target.String())));
-        SetKey(id, kRef);
-        Append(ref, id);
-        return ref;
-    }
     if (refs && IsSingle(value, kValueOf)) return CopyImport(*refs, (*value.begin()).String(), imports);
+    const std::vector<SceneDocument::Node>& from = source.doc.nodes_;
+    const std::uint32_t first = value.index_;
+    const std::uint32_t end = SubtreeEnd(source.doc, first);
+    const auto base = static_cast<std::uint32_t>(out_.nodes_.size());
+    const std::uint32_t shift = base - first; // unsigned wrap-around adds the difference either way
+    tails_.resize(base + (end - first), SceneDocument::kNone);
+    for (std::uint32_t i = first; i < end; ++i) {
+        SceneDocument::Node n = from[i];
+        if (n.next != SceneDocument::kNone) n.next += shift;
+        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
+        if (container && n.span.count > 0) n.span.first += shift;
+        if (n.kind == SceneDocument::Kind::String) n.span.first += n.textEscaped ? source.escapedBase : source.textBase;
+        n.key += n.keyEscaped ? source.escapedBase : source.textBase;
+        out_.nodes_.push_back(n);
+    }
+    out_.nodes_[base].next = SceneDocument::kNone;
+    if (refs) PatchReferences(base, base + (end - first), *refs, imports);
+    return base;
+}
 
-    SceneDocument::Node plain = node;
-    plain.next = SceneDocument::kNone;
-    plain.key = plain.keyLength = 0;
-    plain.keyEscaped = false;
-    const bool container = node.kind == SceneDocument::Kind::Array || node.kind == SceneDocument::Kind::Object;
-    if (container) plain.span = {SceneDocument::kNone, 0};
-    if (node.kind == SceneDocument::Kind::String) plain.span.first += node.textEscaped ? source.escapedBase : source.textBase;
-    const std::uint32_t copy = NewNode(node.kind);
-    out_.nodes_[copy] = plain;
-    if (container) {
-        for (SceneJson child : value) {
-            const std::uint32_t c = Copy(source, child, refs, imports);
-            if (node.kind == SceneDocument::Kind::Object) CopyKey(c, source, child);
-            Append(copy, c);
+std::uint32_t SceneComposer::SubtreeEnd(const SceneDocument& doc, std::uint32_t node) {
+    for (;;) {
+        const SceneDocument::Node& n = doc.nodes_[node];
+        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
+        if (!container || n.span.count == 0) return node + 1;
+        node = n.span.first;
+        while (doc.nodes_[node].next != SceneDocument::kNone) node = doc.nodes_[node].next;
+    }
+}
+
+void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports) {
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const SceneDocument::Node& n = out_.nodes_[i];
+        if (n.kind != SceneDocument::Kind::Object || n.span.count != 1) continue;
+        const std::uint32_t member = n.span.first;
+        const SceneDocument::Node& m = out_.nodes_[member];
+        if (m.kind != SceneDocument::Kind::String) continue;
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (key == kRef) {
+            const std::string id = Resolve(refs.prefix + std::string(StringOf(member)));
+            SceneDocument::Node& text = out_.nodes_[member];
+            text.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(id.size())};
+            text.textEscaped = true;
+            out_.escaped_ += id;
+        } else if (key == kValueOf) {
+            const std::uint32_t taken = CopyImport(refs, std::string(StringOf(member)), imports);
+            // The value takes the place of the {"valueOf": ...} object, under its key.
+            SceneDocument::Node value = out_.nodes_[taken];
+            const SceneDocument::Node& slot = out_.nodes_[i];
+            value.key = slot.key;
+            value.keyLength = slot.keyLength;
+            value.keyEscaped = slot.keyEscaped;
+            value.next = slot.next;
+            out_.nodes_[i] = value;
+            tails_[i] = tails_[taken];
         }
     }
-    return copy;
 }
 
 std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view path, int imports) {
@@ -545,11 +588,19 @@ void SceneComposer::CopyKey(std::uint32_t node, const Source& source, SceneJson 
 }
 
 void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
+    SceneDocument::Node& parent = out_.nodes_[container];
     std::uint32_t& tail = tails_[container];
-    if (tail == SceneDocument::kNone) out_.nodes_[container].span.first = child;
-    else out_.nodes_[tail].next = child;
+    if (parent.span.count == 0) {
+        parent.span.first = child;
+    } else {
+        if (tail == SceneDocument::kNone) { // a copied container: find its last child once
+            tail = parent.span.first;
+            while (out_.nodes_[tail].next != SceneDocument::kNone) tail = out_.nodes_[tail].next;
+        }
+        out_.nodes_[tail].next = child;
+    }
     tail = child;
-    ++out_.nodes_[container].span.count;
+    ++parent.span.count;
 }
 
 std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {

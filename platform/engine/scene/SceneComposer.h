@@ -36,12 +36,16 @@ public:
     std::string FilesOf(std::string_view composedId) const;
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     struct Source;
     struct Scope {
         const Source* source = nullptr;
         std::string prefix; ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
         std::string chain;  ///< the files from the top one to this one, for messages
-        std::vector<std::string> paths; ///< the same files by path, to find cycles
+        std::vector<const Source*> files; ///< the same files, to find cycles
     };
     struct Override {
         Scope placer; ///< the placing file, whose ids the value's references use
@@ -67,6 +71,8 @@ private:
     std::uint32_t CopyComponent(const Scope& scope, SceneJson item);
     std::uint32_t Copy(const Source& source, SceneJson value, const Scope* refs, int imports = 0);
     std::uint32_t CopyImport(const Scope& scope, std::string_view path, int imports);
+    static std::uint32_t SubtreeEnd(const SceneDocument& doc, std::uint32_t node);
+    void PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports);
     void ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix);
     void ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change);
     void CheckAllApplied() const;
@@ -94,6 +100,7 @@ private:
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
+    std::size_t expectedNodes_ = 0;
     std::vector<std::uint32_t> tails_; ///< last child of each container node, for appending in order
 };
 
