@@ -10,6 +10,7 @@ enum class AppMode {
     Demo,       ///< no script: the desktop player where a display exists, else the headless demo
     Script,     ///< --headless --script FILE
     SceneCheck, ///< scene check FILE
+    LevelCheck, ///< level check [FILE]: the gameplay scene's rules
     Events,     ///< events: the analytics table
 };
 
