@@ -1,6 +1,7 @@
 // The game's gameplay scene as it is authored (a base file placing 21 level files, which place the
-// shared soldier, checkpoint and prisoner files) against the same scene written out as one file,
-// as it was before placements: read, parse, compose (files only), build and resolve, in one run.
+// shared soldier, checkpoint and prisoner files: 25 files) against the same scene written out as
+// one file, as it was before placements: read, parse, compose (files only), build and resolve, in
+// one run. Figures in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -100,7 +101,27 @@ void ParseLoop(benchmark::State& state, const std::string& file) {
     state.counters["roots"] = static_cast<double>(objects);
 }
 
+// Loads after the first find the composition kept (every file unchanged) and only build.
 void BM_GameplaySceneFromItsFiles(benchmark::State& state) { ParseLoop(state, kScene); }
+
+// The first load of a process: read the files, parse, compose, build.
+void BM_GameplaySceneFromItsFilesFirstLoad(benchmark::State& state) {
+    Engine engine;
+    app::GameSetup::RegisterClasses(engine);
+    engine.Scenes().SetDataFolder(kRoot);
+    for (auto _ : state) {
+        std::ifstream in(kScene, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto scene = SceneLoader::ParseText(engine, text.str(), kScene, error); // never kept
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(scene);
+    }
+}
 void BM_GameplaySceneAsOneFile(benchmark::State& state) {
     static const std::string single = WriteSingleFile();
     ParseLoop(state, single);
@@ -125,4 +146,5 @@ void BM_GameplaySceneComposeOnly(benchmark::State& state) {
 
 BENCHMARK(BM_GameplaySceneAsOneFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameplaySceneFromItsFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameplaySceneFromItsFilesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameplaySceneComposeOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -163,3 +163,28 @@ TEST_F(ScenePlacementTest, ErrorsNameTheChainOfFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScenePlacementTest, ALoadAfterAPlacedFileChangedReadsItAgain) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pvgame_placement_reload_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "A.json") << R"({"objects": [{"id": "b", "place": "B.json"}]})";
+    std::ofstream(dir / "B.json") << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 2}}]}]})";
+    engine.Scenes().SetDataFolder(dir.string());
+    std::string error;
+    ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error;
+    EXPECT_EQ(engine.Find("g")->Get<Health>()->lives, 2);
+    ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error; // the kept composition
+    EXPECT_EQ(engine.Find("g")->Get<Health>()->lives, 2);
+
+    std::ofstream(dir / "B.json") << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 12}}]}]})";
+    ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error;
+    EXPECT_EQ(engine.Find("g")->Get<Health>()->lives, 12);
+    std::filesystem::remove(dir / "B.json");
+    EXPECT_FALSE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error));
+    EXPECT_EQ(error, "A.json: place \"B.json\": B.json cannot be read (no such file)");
+}
+
+} // namespace

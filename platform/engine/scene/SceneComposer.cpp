@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -46,11 +47,50 @@ struct SceneComposer::Source {
     bool templatesDiscovered = false;
     bool templatesEmitted = false;
     std::string firstChain; ///< the chain that first placed it, for messages about its templates
+    FileStamp stamp;        ///< when it was read, to tell whether a kept composition is still current
     std::unordered_map<std::string, Source*, SceneComposer::TextHash, std::equal_to<>> placed; ///< by "place" text
 };
 
 SceneComposer::SceneComposer(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
 SceneComposer::~SceneComposer() = default;
+
+std::mutex SceneComposer::keptMutex_;
+std::unordered_map<std::string, SceneComposer::Kept> SceneComposer::kept_;
+
+SceneComposer::FileStamp SceneComposer::StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.regular = std::filesystem::is_regular_file(path, ec);
+    if (!stamp.regular) return stamp;
+    stamp.size = std::filesystem::file_size(path, ec);
+    stamp.time = std::filesystem::last_write_time(path, ec);
+    return stamp;
+}
+
+std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string& file, const std::string& dataFolder) {
+    const std::scoped_lock lock(keptMutex_);
+    const auto found = kept_.find(dataFolder + '\n' + file);
+    if (found == kept_.end()) return std::nullopt;
+    // Still current only if no file of it has changed since it was read.
+    for (const auto& source : found->second.composer->sources_)
+        if (!(StampOf(source->path) == source->stamp)) {
+            kept_.erase(found);
+            return std::nullopt;
+        }
+    return found->second;
+}
+
+void SceneComposer::Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
+                         SceneDocument document) {
+    // The files' own documents are not needed any more; their names and chains are, for messages.
+    for (auto& source : composer->sources_) {
+        source->doc = SceneDocument();
+        source->objects = source->templates = source->values = SceneJson();
+    }
+    const std::scoped_lock lock(keptMutex_);
+    if (kept_.size() >= kMaxKept) kept_.clear();
+    kept_[dataFolder + '\n' + file] = {std::move(composer), std::make_shared<const SceneDocument>(std::move(document))};
+}
 
 bool SceneComposer::Needed(SceneJson root) {
     if (!root.IsObject()) return false;
@@ -68,6 +108,7 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     source->path = std::filesystem::path(file).lexically_normal().string();
     source->label = label;
     source->doc = std::move(top);
+    source->stamp = StampOf(source->path);
     Source& first = *source;
     byPath_[first.path] = &first;
     sources_.push_back(std::move(source));
@@ -123,8 +164,8 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 
     const std::string chain = placer.chain + " > " + source->label;
     const std::string place(item.Find(kPlace).String());
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    source->stamp = StampOf(path);
+    if (!source->stamp.regular)
         Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
     bool ok = false;
     std::string text = ReadFile(path, ok);

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,11 +34,33 @@ public:
     static bool Needed(SceneJson root);
     /// The document of `file` with every placement expanded.
     SceneDocument Compose(SceneDocument top, const std::string& file, const std::string& label);
+    /// A composition that loaded, kept so that loading the same file again (the game reloads the
+    /// gameplay scene on every restart and next level) skips reading, parsing and composing.
+    struct Kept {
+        std::shared_ptr<const SceneComposer> composer;
+        std::shared_ptr<const SceneDocument> document;
+    };
+    /// The kept composition of `file`, if none of its files has changed (size, time) since.
+    static std::optional<Kept> FindCurrent(const std::string& file, const std::string& dataFolder);
+    static void Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
+                     SceneDocument document);
+
     /// The chain of files an object of the composed document comes from, for messages
     /// ("scenes/PV_GamePlay.json > scenes/levels/Level03.json").
     std::string FilesOf(std::string_view composedId) const;
 
 private:
+    static constexpr std::size_t kMaxKept = 8;
+    struct FileStamp {
+        bool regular = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::string& path);
+    static std::mutex keptMutex_;
+    static std::unordered_map<std::string, Kept> kept_;
+
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

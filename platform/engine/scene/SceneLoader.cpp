@@ -67,6 +67,7 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
 // Entry points ---------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
+    if (auto kept = SceneComposer::FindCurrent(file, engine.Scenes().DataFolder())) return LoadKept(engine, *kept, file, error);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = LabelOf(engine, file) + ": cannot be read (no such file)";
@@ -79,18 +80,18 @@ std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& fil
         error = LabelOf(engine, file) + ": cannot be read";
         return nullptr;
     }
-    return Load(engine, std::move(text), file, error);
+    return Load(engine, std::move(text), file, error, true);
 }
 
 std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
                                               std::string& error) {
-    return Load(engine, std::string(text), fileName, error);
+    return Load(engine, std::string(text), fileName, error, false);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const std::string& fileName,
-                                         std::string& error) {
+                                         std::string& error, bool keep) {
     const std::string label = LabelOf(engine, fileName);
-    try {
+    return Guarded(label, error, [&]() -> std::unique_ptr<Scene> {
         SceneDocument doc;
         std::string syntax;
         if (!doc.Parse(std::move(text), syntax)) {
@@ -101,10 +102,30 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
         const std::string sceneName = std::filesystem::path(fileName).stem().string();
         if (!SceneComposer::Needed(doc.Root())) return loader.Build(doc.Root(), sceneName);
         // Placed files are expanded into one plain document first; messages then name the file chain.
-        SceneComposer composer(engine.Scenes().DataFolder());
-        const SceneDocument composed = composer.Compose(std::move(doc), fileName, label);
-        loader.composer_ = &composer;
-        return loader.Build(composed.Root(), sceneName);
+        const std::string& folder = engine.Scenes().DataFolder();
+        auto composer = std::make_unique<SceneComposer>(folder);
+        SceneDocument composed = composer->Compose(std::move(doc), fileName, label);
+        loader.composer_ = composer.get();
+        auto scene = loader.Build(composed.Root(), sceneName);
+        if (keep) SceneComposer::Keep(fileName, folder, std::move(composer), std::move(composed));
+        return scene;
+    });
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadKept(Engine& engine, const SceneComposer::Kept& kept, const std::string& file,
+                                             std::string& error) {
+    const std::string label = LabelOf(engine, file);
+    return Guarded(label, error, [&] {
+        SceneLoader loader(engine, label);
+        loader.composer_ = kept.composer.get();
+        return loader.Build(kept.document->Root(), std::filesystem::path(file).stem().string());
+    });
+}
+
+std::unique_ptr<Scene> SceneLoader::Guarded(const std::string& label, std::string& error,
+                                            const std::function<std::unique_ptr<Scene>()>& load) {
+    try {
+        return load();
     } catch (const SceneFileError& e) {
         error = e.what();
     } catch (const std::exception& e) {
