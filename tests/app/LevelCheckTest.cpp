@@ -49,4 +49,13 @@ TEST(LevelCheck, NamesTheLevelObjectiveAndEntryOfATunedEntryThatIsNoEnemy) {
                             "switcher by it, so there must be one"));
 }
 
+TEST(LevelCheck, PlaysLevel0ToSeeThatItsPlayControlStartsPlay) {
+    RunSettings settings;
+    settings.dataDir = kProject;
+    EXPECT_EQ(LevelCheck::Run(settings, kProject + "/scenes/PV_GamePlay.json"), std::vector<std::string>{});
+    // The game's scene with a play control that only hides itself.
+    const std::vector<std::string> faults = LevelCheck::Run(settings, kBadFixture + "/scenes/PlayWithoutStart.json");
+    EXPECT_EQ(faults, std::vector<std::string>{"level 0: the play control 'Play' does not call the manager's StartGame"});
+}
+
 } // namespace

@@ -221,7 +221,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
         Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where));
     const std::string id = CheckedId(scope, idValue);
 
-    Source& placer = *const_cast<Source*>(scope.source);
+    Source& placer = *scope.source;
     Source* placed = nullptr;
     if (auto known = placer.placed.find(place.String()); known != placer.placed.end()) {
         placed = known->second;
@@ -312,7 +312,7 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
 
     const PlacementInfo& placed = placements_.at(composedId);
     EmitList(placed.scope, placed.source->objects, templates, composedId);
-    Source& source = *const_cast<Source*>(placed.source);
+    Source& source = *placed.source;
     if (!source.templatesEmitted) {
         source.templatesEmitted = true;
         Scope shared = placed.scope;

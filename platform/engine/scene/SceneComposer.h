@@ -67,7 +67,7 @@ private:
     };
     struct Source;
     struct Scope {
-        const Source* source = nullptr;
+        Source* source = nullptr; ///< the file whose ids the scope reads
         std::string prefix; ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
         std::string chain;  ///< the files from the top one to this one, for messages
         std::vector<const Source*> files; ///< the same files, to find cycles
@@ -81,7 +81,7 @@ private:
         bool applied = false;
     };
     struct PlacementInfo {
-        const Source* source = nullptr;
+        Source* source = nullptr;
         Scope scope;
     };
 
