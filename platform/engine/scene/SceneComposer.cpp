@@ -308,6 +308,7 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
     const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId);
     if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
     Append(array, object);
+    if (scope.source != sources_.front().get()) RecordFile(object, scope.chain);
     if (!IsPlacement(item)) return;
 
     const PlacementInfo& placed = placements_.at(composedId);
@@ -584,14 +585,16 @@ std::string SceneComposer::Resolve(std::string id) const {
     return id;
 }
 
-std::string SceneComposer::FilesOf(std::string_view composedId) const {
-    const std::string id(composedId);
-    if (const std::size_t hash = id.find('#'); hash != std::string::npos) {
-        for (const auto& s : sources_)
-            if (s->label == id.substr(0, hash)) return s->firstChain;
-    }
-    for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1))
-        if (auto found = placements_.find(id.substr(0, slash)); found != placements_.end()) return found->second.scope.chain;
+void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {
+    auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
+    if (added) chains_.push_back(chain);
+    objectFiles_.push_back({object, at->second}); // object nodes are made in increasing order
+}
+
+std::string SceneComposer::FilesOf(SceneJson object) const {
+    const auto found = std::lower_bound(objectFiles_.begin(), objectFiles_.end(), object.index_,
+                                        [](const ObjectFile& f, std::uint32_t node) { return f.node < node; });
+    if (found != objectFiles_.end() && found->node == object.index_) return chains_[found->chain];
     return sources_.empty() ? std::string() : sources_.front()->label;
 }
 

@@ -45,9 +45,9 @@ public:
     static void Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
                      SceneDocument document);
 
-    /// The chain of files an object of the composed document comes from, for messages
-    /// ("scenes/PV_GamePlay.json > scenes/levels/Level03.json").
-    std::string FilesOf(std::string_view composedId) const;
+    /// The chain of files an object (an element of "objects" or "templates") of the composed
+    /// document comes from, for messages ("scenes/PV_GamePlay.json > scenes/levels/Level03.json").
+    std::string FilesOf(SceneJson object) const;
 
 private:
     static constexpr std::size_t kMaxKept = 8;
@@ -104,6 +104,7 @@ private:
 
     std::string Resolve(std::string id) const;
     std::string CheckedId(const Scope& scope, SceneJson id) const;
+    void RecordFile(std::uint32_t object, const std::string& chain);
 
     // Node building in the composed document.
     std::uint32_t NewNode(SceneDocument::Kind kind);
@@ -126,6 +127,13 @@ private:
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
     std::size_t expectedNodes_ = 0;
+    struct ObjectFile {
+        std::uint32_t node;
+        std::size_t chain;
+    };
+    std::vector<ObjectFile> objectFiles_; ///< objects of placed files, by node, with their chain
+    std::vector<std::string> chains_;
+    std::unordered_map<std::string, std::size_t> chainIndex_;
     std::vector<std::uint32_t> tails_; ///< last child of each container node, for appending in order
 };
 

@@ -382,7 +382,7 @@ std::string SceneLoader::Describe(const ObjectEntry& entry) const {
 }
 
 std::string SceneLoader::Context(const ObjectEntry* entry, const ComponentEntry* component) const {
-    std::string text = entry && composer_ ? composer_->FilesOf(entry->id) : label_;
+    std::string text = entry && composer_ ? composer_->FilesOf(entry->json) : label_;
     if (entry) text += ": " + Describe(*entry);
     if (component) {
         text += fmt::format(", component {}", component->type);
