@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <mutex>
 
 #include <fmt/format.h>
 
 #include "platform/engine/scene/SceneFileError.h"
+
+#include <sys/stat.h>
 
 namespace pv {
 
@@ -27,11 +29,12 @@ bool IsSingle(SceneJson value, std::string_view key) {
     return value.IsObject() && value.Size() == 1 && (*value.begin()).Key() == key && (*value.begin()).IsString();
 }
 
-std::string ReadFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    ok = size >= 0 && in.seekg(0) && in.read(text.data(), size);
+// One read of a file whose size is known (from its stamp).
+std::string ReadFile(const std::string& path, std::uintmax_t size, bool& ok) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ok = file && std::fread(text.data(), 1, text.size(), file) == text.size();
+    if (file) std::fclose(file);
     return text;
 }
 } // namespace
@@ -58,12 +61,14 @@ std::mutex SceneComposer::keptMutex_;
 std::unordered_map<std::string, SceneComposer::Kept> SceneComposer::kept_;
 
 SceneComposer::FileStamp SceneComposer::StampOf(const std::string& path) {
-    std::error_code ec;
+    // One stat for the kind, size and time: a reload checks every file of the scene.
+    struct stat info {};
     FileStamp stamp;
-    stamp.regular = std::filesystem::is_regular_file(path, ec);
-    if (!stamp.regular) return stamp;
-    stamp.size = std::filesystem::file_size(path, ec);
-    stamp.time = std::filesystem::last_write_time(path, ec);
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    stamp.regular = true;
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     return stamp;
 }
 
@@ -168,7 +173,7 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
     if (!source->stamp.regular)
         Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
     bool ok = false;
-    std::string text = ReadFile(path, ok);
+    std::string text = ReadFile(path, source->stamp.size, ok);
     if (!ok) Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
     std::string syntax;
     if (!source->doc.Parse(std::move(text), syntax))
@@ -426,7 +431,9 @@ void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, cons
         if (m.kind != SceneDocument::Kind::String) continue;
         const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
         if (key == kRef) {
-            const std::string id = Resolve(refs.prefix + std::string(StringOf(member)));
+            std::string& id = scratch_;
+            id.assign(refs.prefix).append(StringOf(member));
+            Resolve(id);
             SceneDocument::Node& text = out_.nodes_[member];
             text.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(id.size())};
             text.textEscaped = true;
@@ -566,23 +573,23 @@ std::string SceneComposer::CheckedId(const Scope& scope, SceneJson id) const {
 
 // A path that names a template of a placed file ("level3/soldiers/soldier") becomes the id of the
 // one shared copy; any other path stays as it is.
-std::string SceneComposer::Resolve(std::string id) const {
+void SceneComposer::Resolve(std::string& id) const {
+    if (aliases_.empty()) return;
     for (int round = 0; round <= kMaxDepth; ++round) {
-        if (auto exact = aliases_.find(id); exact != aliases_.end()) {
+        if (auto exact = aliases_.find(std::string_view(id)); exact != aliases_.end()) {
             id = exact->second;
             continue;
         }
         bool replaced = false;
         for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1)) {
-            if (auto head = aliases_.find(id.substr(0, slash)); head != aliases_.end()) {
-                id = head->second + id.substr(slash);
+            if (auto head = aliases_.find(std::string_view(id).substr(0, slash)); head != aliases_.end()) {
+                id.replace(0, slash, head->second);
                 replaced = true;
                 break;
             }
         }
         if (!replaced) break;
     }
-    return id;
 }
 
 void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,7 +53,8 @@ private:
     struct FileStamp {
         bool regular = false;
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
+        std::int64_t seconds = 0; ///< modification time
+        std::int64_t nanoseconds = 0;
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const std::string& path);
@@ -102,7 +102,7 @@ private:
     void ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change);
     void CheckAllApplied() const;
 
-    std::string Resolve(std::string id) const;
+    void Resolve(std::string& id) const;
     std::string CheckedId(const Scope& scope, SceneJson id) const;
     void RecordFile(std::uint32_t object, const std::string& chain);
 
@@ -122,7 +122,9 @@ private:
     std::vector<std::unique_ptr<Source>> sources_;
     std::unordered_map<std::string, Source*> byPath_;
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
-    std::unordered_map<std::string, std::string> aliases_;      ///< template paths to the shared template's id
+    /// template paths to the shared template's id
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> aliases_;
+    std::string scratch_; ///< a reference's id while it is put together
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
