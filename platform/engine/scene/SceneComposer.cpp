@@ -118,7 +118,7 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     byPath_[first.path] = &first;
     sources_.push_back(std::move(source));
 
-    Scope scope{&first, "", first.label, {&first}};
+    Scope& scope = scopes_.emplace_back(Scope{&first, "", first.label, {&first}});
     first.firstChain = first.label;
     first.templatesDiscovered = first.templatesEmitted = true;
     const SceneJson root = first.doc.Root();
@@ -247,9 +247,10 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     Source& source = *placed;
     expectedNodes_ += source.doc.nodes_.size();
     const std::string composedId = scope.prefix + id;
-    Scope inner{&source, composedId + "/", scope.chain + " > " + source.label, scope.files};
+    // Scopes stay where they are: placements and overrides point at them until the end.
+    Scope& inner = scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
     inner.files.push_back(&source);
-    placements_[composedId] = {&source, inner};
+    placements_[composedId] = {&source, &inner};
     for (SceneJson t : source.templates)
         if (SceneJson tid = t.Find("id"); tid.IsString()) aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
 
@@ -258,7 +259,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     Discover(inner, source.objects, templates);
     if (!source.templatesDiscovered) {
         source.templatesDiscovered = true;
-        Scope shared = inner;
+        Scope& shared = scopes_.emplace_back(inner);
         shared.prefix = source.sharedPrefix;
         Discover(shared, source.templates, true);
     }
@@ -273,7 +274,7 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
     for (SceneJson entry : list) {
         const std::string at = fmt::format("{}[{}]", where, index++);
         if (!entry.IsObject()) Fail(placer, fmt::format("{}: expected an object, found {}", at, entry.Describe()));
-        Override change{placer, {}, {}, {}, {}, false};
+        Override change{&placer, {}, {}, {}, {}, false};
         for (SceneJson member : entry) {
             const std::string_view key = member.Key();
             if (key == "value") {
@@ -317,11 +318,11 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
     if (!IsPlacement(item)) return;
 
     const PlacementInfo& placed = placements_.at(composedId);
-    EmitList(placed.scope, placed.source->objects, templates, composedId);
+    EmitList(*placed.scope, placed.source->objects, templates, composedId);
     Source& source = *placed.source;
     if (!source.templatesEmitted) {
         source.templatesEmitted = true;
-        Scope shared = placed.scope;
+        Scope shared = *placed.scope;
         shared.prefix = source.sharedPrefix;
         EmitList(shared, source.templates, true, "");
     }
@@ -461,7 +462,7 @@ std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view pat
         const auto found = placements_.find(scope.prefix + std::string(path.substr(0, slash)));
         if (found == placements_.end())
             Fail(scope, fmt::format("valueOf \"{}\": '{}' is no placement of this file", path, path.substr(0, slash)));
-        from = &found->second.scope;
+        from = found->second.scope;
     }
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const SceneJson taken = from->source->values.Find(name);
@@ -492,7 +493,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
                 if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component)) component = c;
             }
         }
-        if (!component) Fail(change.placer, what + ": the object has no such component");
+        if (!component) Fail(*change.placer, what + ": the object has no such component");
         at = FindMember(component, "fields");
         if (!at) {
             at = NewNode(SceneDocument::Kind::Object);
@@ -509,10 +510,10 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         std::uint32_t next = 0;
         bool last = end == std::string_view::npos;
         if (!step.empty()) {
-            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(change.placer, fmt::format("{}: '{}' is not inside a record", what, step));
+            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what, step));
             next = FindMember(at, step);
             if (last) {
-                const std::uint32_t value = Copy(*change.placer.source, change.value, &change.placer);
+                const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
                 SetKey(value, step);
                 if (next) Replace(at, next, value);
                 else Append(at, value);
@@ -535,12 +536,12 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         bool valid = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
         if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
-            Fail(change.placer, fmt::format("{}: no element {} there", what, path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
+            Fail(*change.placer, fmt::format("{}: no element {} there", what, path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
         next = out_.nodes_[at].span.first;
         for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
         path = path.substr(close + 1);
         if (path.empty()) {
-            const std::uint32_t value = Copy(*change.placer.source, change.value, &change.placer);
+            const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
             Replace(at, next, value);
             break;
         }
@@ -557,7 +558,7 @@ void SceneComposer::CheckAllApplied() const {
                 const std::size_t slash = target.size() - change.object.size() - 1;
                 const auto placed = placements_.find(target.substr(0, slash));
                 const std::string file = placed != placements_.end() ? placed->second.source->label : "the placed file";
-                Fail(change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object, change.field,
+                Fail(*change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object, change.field,
                                                 file, change.object));
             }
 }

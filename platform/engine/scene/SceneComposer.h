@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,7 +74,7 @@ private:
         std::vector<const Source*> files; ///< the same files, to find cycles
     };
     struct Override {
-        Scope placer; ///< the placing file, whose ids the value's references use
+        const Scope* placer = nullptr; ///< the placing file, whose ids the value's references use
         std::string object;
         std::string component; ///< a component type or id; empty for the object's own keys
         std::string field;
@@ -82,7 +83,7 @@ private:
     };
     struct PlacementInfo {
         Source* source = nullptr;
-        Scope scope;
+        const Scope* scope = nullptr;
     };
 
     Source& Open(const std::string& path, const Scope& placer, SceneJson item);
@@ -120,6 +121,7 @@ private:
 
     std::string dataFolder_;
     std::vector<std::unique_ptr<Source>> sources_;
+    std::deque<Scope> scopes_;
     std::unordered_map<std::string, Source*> byPath_;
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
     /// template paths to the shared template's id
