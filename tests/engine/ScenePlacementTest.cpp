@@ -73,7 +73,7 @@ TEST_F(ScenePlacementTest, PlacedFilesBecomeChildrenWithTheirOwnReferencesAndThe
     EXPECT_EQ(eastPatrol.route[0].marker.Get(), &eastLamp);
     EXPECT_EQ(eastPatrol.route[0].wait, 2);
     EXPECT_EQ(eastGuard.Get<Health>()->maxHealth, 120);
-    EXPECT_EQ(eastLamp.GetTransform().LocalPosition(), Vec3(0, 5, 0));
+    EXPECT_EQ(eastLamp.GetTransform().LocalPosition(), Vec3(0, 6, 0)); // the guardhouse's override of its tower
     EXPECT_TRUE(eastLamp.IsActiveSelf());
 
     // The west copy has the placer's overrides: by component type and id, into a record of an
@@ -83,7 +83,7 @@ TEST_F(ScenePlacementTest, PlacedFilesBecomeChildrenWithTheirOwnReferencesAndThe
     EXPECT_EQ(westPatrol.target.Get(), engine.Find("Gate"));
     EXPECT_EQ(westPatrol.route[0].wait, 9);
     EXPECT_EQ(westPatrol.route[0].label, "door");
-    EXPECT_EQ(westLamp.GetTransform().LocalPosition(), Vec3(0, 7, 0));
+    EXPECT_EQ(westLamp.GetTransform().LocalPosition(), Vec3(0, 7, 0)); // the outer placer's wins
     EXPECT_FALSE(westLamp.IsActiveSelf());
 
     // The placer refers into placed files by paths of ids; both paths to the template name the
