@@ -533,7 +533,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         const std::size_t close = path.find(']');
         std::size_t index = 0;
         const std::string_view digits = path.substr(1, close == std::string_view::npos ? 0 : close - 1);
-        bool valid = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool valid = !digits.empty() && digits.size() < 10 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
         if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
             Fail(*change.placer, fmt::format("{}: no element {} there", what, path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
@@ -656,6 +656,7 @@ void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
 }
 
 std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {
+    if (out_.nodes_[object].kind != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
     for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].next) {
         const SceneDocument::Node& n = out_.nodes_[c];
         if (out_.Chars(n.keyEscaped, n.key, n.keyLength) == key) return c;
