@@ -224,7 +224,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     const SceneJson idValue = item.Find("id");
     if (!idValue.IsString() || idValue.String().empty())
         Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where));
-    const std::string id = CheckedId(scope, idValue);
+    const std::string id = CheckedId(scope, idValue.String());
 
     Source& placer = *scope.source;
     Source* placed = nullptr;
@@ -328,35 +328,41 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
     }
 }
 
+// The object is copied whole, then its ids, parent and references are put into the scope's id
+// space in place, and the placement's own keys are taken out.
 std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
                                         std::string& composedId) {
-    const Source& source = *scope.source;
-    const std::uint32_t object = NewNode(SceneDocument::Kind::Object);
+    const std::uint32_t object = Copy(*scope.source, item, nullptr);
     bool hasName = false, hasParent = false;
     std::string ownId;
-    for (SceneJson member : item) {
-        const std::string_view key = member.Key();
-        if (key == kPlace || key == kOverrides) continue;
-        std::uint32_t copy = 0;
-        if (key == "id" && member.IsString() && !member.String().empty()) {
-            ownId = CheckedId(scope, member);
+    std::uint32_t before = SceneDocument::kNone;
+    for (std::uint32_t member = out_.nodes_[object].span.first; member != SceneDocument::kNone;) {
+        const SceneDocument::Node& m = out_.nodes_[member];
+        const std::uint32_t next = m.next;
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        const bool text = m.kind == SceneDocument::Kind::String && m.span.count > 0;
+        if (key == kPlace || key == kOverrides) {
+            Unlink(object, before, member);
+            member = next;
+            continue;
+        }
+        if (key == "id" && text) {
+            ownId = CheckedId(scope, StringOf(member));
             composedId = scope.prefix + ownId;
-            copy = NewString(composedId);
-        } else if (key == "parent" && member.IsString() && !member.String().empty()) {
+            SetString(member, composedId);
+        } else if (key == "parent" && text) {
             hasParent = true;
-            copy = NewString(scope.prefix + std::string(member.String()));
-        } else if (key == "parent" && member.IsNull() && !parentForTop.empty()) {
+            SetString(member, scope.prefix + std::string(StringOf(member)));
+        } else if (key == "parent" && m.kind == SceneDocument::Kind::Null && !parentForTop.empty()) {
             hasParent = true;
-            copy = NewString(parentForTop);
-        } else if (key == "components" && member.IsArray()) {
-            copy = NewNode(SceneDocument::Kind::Array);
-            for (SceneJson component : member) Append(copy, CopyComponent(scope, component));
+            SetString(member, parentForTop);
+        } else if (key == "components" && m.kind == SceneDocument::Kind::Array) {
+            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next) PatchComponent(scope, c);
         } else {
             hasName = hasName || key == "name";
-            copy = Copy(source, member, nullptr);
         }
-        CopyKey(copy, source, member);
-        Append(object, copy);
+        before = member;
+        member = next;
     }
     // The name defaults to the id as written, not to the id with its placement path.
     if (!hasName && !ownId.empty() && !scope.prefix.empty()) {
@@ -372,20 +378,36 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
     return object;
 }
 
-std::uint32_t SceneComposer::CopyComponent(const Scope& scope, SceneJson item) {
-    const Source& source = *scope.source;
-    if (!item.IsObject()) return Copy(source, item, nullptr);
-    const std::uint32_t component = NewNode(SceneDocument::Kind::Object);
-    for (SceneJson member : item) {
-        const std::string_view key = member.Key();
-        std::uint32_t copy = 0;
-        if (key == "id" && member.IsString() && !member.String().empty()) copy = NewString(scope.prefix + CheckedId(scope, member));
-        else if (key == "fields") copy = Copy(source, member, &scope);
-        else copy = Copy(source, member, nullptr);
-        CopyKey(copy, source, member);
-        Append(component, copy);
+void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) {
+    if (out_.nodes_[component].kind != SceneDocument::Kind::Object) return; // the loader reports it
+    for (std::uint32_t member = out_.nodes_[component].span.first; member != SceneDocument::kNone;
+         member = out_.nodes_[member].next) {
+        const SceneDocument::Node& m = out_.nodes_[member];
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (key == "id" && m.kind == SceneDocument::Kind::String && m.span.count > 0) {
+            SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
+        } else if (key == "fields") {
+            // The values of the fields, not the fields object itself (a field may be called "ref").
+            PatchReferences(member + 1, SubtreeEnd(out_, member), scope, 0);
+        }
     }
-    return component;
+}
+
+void SceneComposer::SetString(std::uint32_t node, std::string_view text) {
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.kind = SceneDocument::Kind::String;
+    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
+    n.textEscaped = true;
+    out_.escaped_ += text;
+}
+
+void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child) {
+    SceneDocument::Node& parent = out_.nodes_[container];
+    if (before == SceneDocument::kNone) parent.span.first = out_.nodes_[child].next;
+    else out_.nodes_[before].next = out_.nodes_[child].next;
+    --parent.span.count;
+    if (parent.span.count == 0) parent.span.first = SceneDocument::kNone;
+    tails_[container] = SceneDocument::kNone; // found again when something is appended
 }
 
 // Copies a value; with `refs`, references are put into that scope's ids and values taken from
@@ -565,8 +587,7 @@ void SceneComposer::CheckAllApplied() const {
 
 // Ids -------------------------------------------------------------------------------------------
 
-std::string SceneComposer::CheckedId(const Scope& scope, SceneJson id) const {
-    const std::string_view text = id.String();
+std::string SceneComposer::CheckedId(const Scope& scope, std::string_view text) const {
     if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
         Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
     return std::string(text);

@@ -94,7 +94,9 @@ private:
     void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop);
     void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop);
     std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop, std::string& composedId);
-    std::uint32_t CopyComponent(const Scope& scope, SceneJson item);
+    void PatchComponent(const Scope& scope, std::uint32_t component);
+    void SetString(std::uint32_t node, std::string_view text);
+    void Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child);
     std::uint32_t Copy(const Source& source, SceneJson value, const Scope* refs, int imports = 0);
     std::uint32_t CopyImport(const Scope& scope, std::string_view path, int imports);
     static std::uint32_t SubtreeEnd(const SceneDocument& doc, std::uint32_t node);
@@ -104,7 +106,7 @@ private:
     void CheckAllApplied() const;
 
     void Resolve(std::string& id) const;
-    std::string CheckedId(const Scope& scope, SceneJson id) const;
+    std::string CheckedId(const Scope& scope, std::string_view id) const;
     void RecordFile(std::uint32_t object, const std::string& chain);
 
     // Node building in the composed document.
