@@ -121,16 +121,7 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     Scope& scope = scopes_.emplace_back(Scope{&first, "", first.label, {&first}});
     first.firstChain = first.label;
     first.templatesDiscovered = first.templatesEmitted = true;
-    const SceneJson root = first.doc.Root();
-    for (SceneJson member : root) {
-        const std::string_view key = member.Key();
-        if (key != "objects" && key != "templates" && key != kValues)
-            Fail(scope, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
-    }
-    first.objects = root.Find("objects");
-    first.templates = root.Find("templates");
-    first.values = root.Find(kValues);
-    if (first.values && !first.values.IsObject()) Fail(scope, "values: expected an object of named values");
+    ReadTopLevel(first, scope);
 
     out_.text_ = first.doc.text_;
     out_.escaped_ = first.doc.escaped_;
@@ -179,20 +170,7 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
     if (!source->doc.Parse(std::move(text), syntax))
         throw SceneFileError(fmt::format("{}: bad JSON {}", chain, syntax));
 
-    const SceneJson root = source->doc.Root();
-    const Scope own{source.get(), "", chain, {}};
-    if (!root.IsObject()) Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}", root.Describe()));
-    for (SceneJson member : root) {
-        const std::string_view key = member.Key();
-        if (key != "objects" && key != "templates" && key != kValues)
-            Fail(own, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
-    }
-    source->objects = root.Find("objects");
-    source->templates = root.Find("templates");
-    source->values = root.Find(kValues);
-    if (source->objects && !source->objects.IsArray()) Fail(own, "objects: expected an array of objects");
-    if (source->templates && !source->templates.IsArray()) Fail(own, "templates: expected an array of objects");
-    if (source->values && !source->values.IsObject()) Fail(own, "values: expected an object of named values");
+    ReadTopLevel(*source, Scope{source.get(), "", chain, {}});
 
     // Its text joins the composed document once, however often the file is placed.
     source->textBase = static_cast<std::uint32_t>(out_.text_.size());
@@ -205,6 +183,22 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
     byPath_[path] = &opened;
     sources_.push_back(std::move(source));
     return opened;
+}
+
+void SceneComposer::ReadTopLevel(Source& source, const Scope& own) {
+    const SceneJson root = source.doc.Root();
+    if (!root.IsObject()) Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}", root.Describe()));
+    for (SceneJson member : root) {
+        const std::string_view key = member.Key();
+        if (key != "objects" && key != "templates" && key != kValues)
+            Fail(own, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
+    }
+    source.objects = root.Find("objects");
+    source.templates = root.Find("templates");
+    source.values = root.Find(kValues);
+    if (source.objects && !source.objects.IsArray()) Fail(own, "objects: expected an array of objects");
+    if (source.templates && !source.templates.IsArray()) Fail(own, "templates: expected an array of objects");
+    if (source.values && !source.values.IsObject()) Fail(own, "values: expected an object of named values");
 }
 
 void SceneComposer::Discover(const Scope& scope, SceneJson list, bool templates) {
@@ -650,14 +644,6 @@ void SceneComposer::SetKey(std::uint32_t node, std::string_view key) {
     n.keyLength = static_cast<std::uint32_t>(key.size());
     n.keyEscaped = true;
     out_.escaped_ += key;
-}
-
-void SceneComposer::CopyKey(std::uint32_t node, const Source& source, SceneJson from) {
-    const SceneDocument::Node& original = source.doc.nodes_[from.index_];
-    SceneDocument::Node& n = out_.nodes_[node];
-    n.key = original.key + (original.keyEscaped ? source.escapedBase : source.textBase);
-    n.keyLength = original.keyLength;
-    n.keyEscaped = original.keyEscaped;
 }
 
 void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {

@@ -87,6 +87,7 @@ private:
     };
 
     Source& Open(const std::string& path, const Scope& placer, SceneJson item);
+    void ReadTopLevel(Source& source, const Scope& own);
     void Discover(const Scope& scope, SceneJson list, bool templates);
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
@@ -113,7 +114,6 @@ private:
     std::uint32_t NewNode(SceneDocument::Kind kind);
     std::uint32_t NewString(std::string_view text);
     void SetKey(std::uint32_t node, std::string_view key);
-    void CopyKey(std::uint32_t node, const Source& source, SceneJson from);
     void Append(std::uint32_t container, std::uint32_t child);
     std::uint32_t FindMember(std::uint32_t object, std::string_view key) const;
     void Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement);
