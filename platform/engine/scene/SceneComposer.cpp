@@ -212,12 +212,13 @@ void SceneComposer::Discover(const Scope& scope, SceneJson list, bool templates)
 
 void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates) {
     const SceneJson place = item.Find(kPlace);
-    const std::string where = fmt::format("{}[{}]", templates ? "templates" : "objects", index);
+    // Messages are put together only when there is one to give.
+    const auto where = [&] { return fmt::format("{}[{}]", templates ? "templates" : "objects", index); };
     if (!place.IsString() || place.String().empty())
-        Fail(scope, fmt::format("{}: place: expected the path of a scene file, found {}", where, place.Describe()));
+        Fail(scope, fmt::format("{}: place: expected the path of a scene file, found {}", where(), place.Describe()));
     const SceneJson idValue = item.Find("id");
     if (!idValue.IsString() || idValue.String().empty())
-        Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where));
+        Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where()));
     const std::string id = CheckedId(scope, idValue.String());
 
     Source& placer = *scope.source;
@@ -262,12 +263,11 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
     const SceneJson list = item.Find(kOverrides);
     if (!list) return;
-    const std::string where = fmt::format("placement '{}', overrides", placement);
-    if (!list.IsArray()) Fail(placer, fmt::format("{}: expected an array, found {}", where, list.Describe()));
+    if (!list.IsArray()) Fail(placer, fmt::format("placement '{}', overrides: expected an array, found {}", placement, list.Describe()));
     std::size_t index = 0;
     for (SceneJson entry : list) {
-        const std::string at = fmt::format("{}[{}]", where, index++);
-        if (!entry.IsObject()) Fail(placer, fmt::format("{}: expected an object, found {}", at, entry.Describe()));
+        const auto at = [&, i = index++] { return fmt::format("placement '{}', overrides[{}]", placement, i); };
+        if (!entry.IsObject()) Fail(placer, fmt::format("{}: expected an object, found {}", at(), entry.Describe()));
         Override change{&placer, {}, {}, {}, {}, false};
         for (SceneJson member : entry) {
             const std::string_view key = member.Key();
@@ -279,13 +279,13 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
                                 : key == "field"                  ? &change.field
                                                                   : nullptr;
             if (!text)
-                Fail(placer, fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")", at, key));
+                Fail(placer, fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")", at(), key));
             if (!member.IsString() || member.String().empty())
-                Fail(placer, fmt::format("{}: {}: expected a non-empty text, found {}", at, key, member.Describe()));
+                Fail(placer, fmt::format("{}: {}: expected a non-empty text, found {}", at(), key, member.Describe()));
             *text = member.String();
         }
         if (change.object.empty() || change.field.empty() || !change.value)
-            Fail(placer, fmt::format("{}: \"object\", \"field\" and \"value\" are required", at));
+            Fail(placer, fmt::format("{}: \"object\", \"field\" and \"value\" are required", at()));
         overrides_[placement + "/" + change.object].push_back(std::move(change));
     }
 }
@@ -496,9 +496,10 @@ void SceneComposer::ApplyOverrides(std::uint32_t object, const std::string& comp
 }
 
 void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change) {
-    const std::string what = fmt::format("override of '{}'{}, field {}", change.object,
-                                         change.component.empty() ? "" : fmt::format(", component {}", change.component),
-                                         change.field);
+    const auto what = [&] {
+        return fmt::format("override of '{}'{}, field {}", change.object,
+                           change.component.empty() ? "" : fmt::format(", component {}", change.component), change.field);
+    };
     std::uint32_t at = object;
     if (!change.component.empty()) {
         const std::uint32_t components = FindMember(object, "components");
@@ -509,7 +510,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
                 if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component)) component = c;
             }
         }
-        if (!component) Fail(*change.placer, what + ": the object has no such component");
+        if (!component) Fail(*change.placer, what() + ": the object has no such component");
         at = FindMember(component, "fields");
         if (!at) {
             at = NewNode(SceneDocument::Kind::Object);
@@ -526,7 +527,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         std::uint32_t next = 0;
         bool last = end == std::string_view::npos;
         if (!step.empty()) {
-            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what, step));
+            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
             next = FindMember(at, step);
             if (last) {
                 const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
@@ -552,7 +553,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         bool valid = !digits.empty() && digits.size() < 10 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
         if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
-            Fail(*change.placer, fmt::format("{}: no element {} there", what, path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
+            Fail(*change.placer, fmt::format("{}: no element {} there", what(), path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
         next = out_.nodes_[at].span.first;
         for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
         path = path.substr(close + 1);
