@@ -39,6 +39,9 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     CLI::App* sceneCommand = app.add_subcommand("scene", "scene file tools")->require_subcommand(1);
     CLI::App* check = sceneCommand->add_subcommand("check", "check a scene file and print ok or the error");
     check->add_option("FILE", inv.file, "scene file")->required();
+    CLI::App* levelCommand = app.add_subcommand("level", "gameplay scene tools")->require_subcommand(1);
+    CLI::App* levelCheck = levelCommand->add_subcommand("check", "check the gameplay scene's levels against the code that plays them");
+    levelCheck->add_option("FILE", inv.file, "gameplay scene file (default: scenes/PV_GamePlay.json of the data folder)");
     CLI::App* events = app.add_subcommand("events", "the analytics events stored in the user folder");
     events->fallthrough(); // pvgame events --user-dir DIR
     // The pass phrase never comes from the command line, where other users and shell histories see it.
@@ -67,6 +70,10 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     if (check->parsed()) inv.mode = AppMode::SceneCheck;
     else if (encrypt->parsed()) inv.mode = AppMode::CipherEncrypt;
     else if (decrypt->parsed()) inv.mode = AppMode::CipherDecrypt;
+    else if (levelCheck->parsed()) {
+        inv.mode = AppMode::LevelCheck;
+        if (inv.file.empty()) inv.file = s.dataDir + "/scenes/PV_GamePlay.json";
+    }
     else if (events->parsed()) inv.mode = AppMode::Events;
     else if (!script.empty()) {
         inv.mode = AppMode::Script;

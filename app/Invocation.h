@@ -11,6 +11,7 @@ enum class AppMode {
     Demo,       ///< no script: the desktop player where a display exists, else the headless demo
     Script,     ///< --headless --script FILE
     SceneCheck, ///< scene check FILE
+    LevelCheck, ///< level check [FILE]: the gameplay scene's rules
     Events,     ///< events: the analytics table
     CipherEncrypt, ///< cipher encrypt: text on standard input to an envelope on standard output
     CipherDecrypt, ///< cipher decrypt: the other way round

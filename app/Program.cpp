@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneLoader.h"
 
@@ -27,6 +28,7 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
         return runner.RunFile(invocation.file);
     }
     case AppMode::SceneCheck: return CheckScene(invocation, out);
+    case AppMode::LevelCheck: return CheckLevels(invocation, out);
     case AppMode::Events: return EventsTable::Print(invocation.settings.userDir, out, err);
     case AppMode::CipherEncrypt:
     case AppMode::CipherDecrypt: {
@@ -51,6 +53,14 @@ int Program::CheckScene(const Invocation& invocation, std::ostream& out) {
         out << error << '\n';
         return 1;
     }
+    out << "ok\n";
+    return 0;
+}
+
+int Program::CheckLevels(const Invocation& invocation, std::ostream& out) {
+    const std::vector<std::string> faults = LevelCheck::Run(invocation.settings, invocation.file);
+    for (const std::string& fault : faults) out << fault << '\n';
+    if (!faults.empty()) return 1;
     out << "ok\n";
     return 0;
 }

@@ -14,6 +14,7 @@ public:
 
 private:
     static int CheckScene(const Invocation& invocation, std::ostream& out);
+    static int CheckLevels(const Invocation& invocation, std::ostream& out);
 };
 
 } // namespace pv::app

@@ -43,8 +43,8 @@ void WriteOverride(GameObject& enemy, const EnemyOverride& o) {
     if (o.maxStand) ai->maxStandDistance = *o.maxStand;
 }
 
-// The hint lines of level_caseScenerio, in the order of its calls. The highlight panel shows what
-// the scene or settextontext put there, not these.
+// The hint lines of level_caseScenerio, in the order of its calls; checklastobjective shows them
+// on the highlight panel.
 constexpr const char* kShootBarrelHint = " Now Shoot Barral to Destroy Tank ";
 constexpr const char* kFinalCheckpointHint = " Go to the Final Check Point. ";
 constexpr const char* kPrisonersFreeHint = "Congratulations All prisoners are free Now";
@@ -242,7 +242,9 @@ void ObjectiveHandler::OutOfViewProcess() {
 
 // Highlight panel --------------------------------------------------------------------------------
 
-void ObjectiveHandler::checklastobjective(std::string /*text*/) {
+void ObjectiveHandler::checklastobjective(std::string text) {
+    // The flash shows the hint it is given; the panel used to come up with whatever text it had.
+    lastcheckpointtext->SetText(std::move(text));
     CallLater("on_highlightedtext", 3.0f);
     CallLater("off_highlightedtext", 8.0f);
 }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "combat/EnemyPatrol.h"
 #include "tests/missions/MissionWorld.h"
 
 using namespace pv;
 
-// The game's own scenes/PV_GamePlay.json (made by scripts/make_gameplay_scene.py).
+// The game's own scenes/PV_GamePlay.json with its level files (scenes/levels/).
 namespace {
 
 std::string ProjectFolder() { return std::string(PVGAME_TEST_DIR) + "/.."; }
@@ -39,6 +40,22 @@ TEST(GameplayScene, EveryLevelStartsCleanlyAndPlaysObjectiveByObjectiveToItsResu
 }
 
 // Spot checks of the per-level tuning against the design values.
+// A soldier walking into the yard's wall (z = 119 on its inner face) stops there: it moves on the
+// physics character controller, not as a bare transform.
+TEST(GameplayScene, ASoldierWalkingIntoTheWallStopsAtIt) {
+    MissionWorld world(ProjectFolder());
+    world.StartLevel(0);
+    GameObject& guard = world.Object("Guard 0");
+    ASSERT_TRUE(guard.IsActiveInHierarchy());
+    guard.Get<EnemyPatrol>()->SetEnabled(false); // so that nothing but this test steers it
+    guard.Get<CharacterMotor>()->inputMovement = Vec3(0, 0, 1);
+    world.Seconds(20); // 60 m at its speed: far past the wall if nothing stopped it
+    const Vec3 at = guard.GetTransform().Position();
+    EXPECT_LT(at.z, 119.0f);
+    EXPECT_GT(at.z, 110.0f); // it did walk up to the wall
+    EXPECT_GT(at.y, -0.5f);  // and stood on the ground
+}
+
 TEST(GameplayScene, EnemiesOfTheFirstObjectiveGetTheirLevelsTuning) {
     struct Case {
         int level, entry;

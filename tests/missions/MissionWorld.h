@@ -1,9 +1,9 @@
 #pragma once
 // The shared test world playing the missions fixture scenes of tests/missions/fixtures (five small
-// levels, made by scripts/make_gameplay_scene.py --fixtures) or the game's own scene, with blind
-// enemies: the fixtures' enemies stand far off, and must not see the player through walls of a
-// world without geometry either. (The fixtures' small first objectives leave some entries of the
-// tuning table unmatched, which warns.)
+// level files under fixtures/scenes/levels/) or the game's own scene, with blind enemies: the
+// fixtures' enemies stand far off, and must not see the player through walls of a world without
+// geometry either. (The fixtures' small first objectives leave some entries of the tuning table
+// unmatched, which warns.)
 #include <gtest/gtest.h>
 
 #include <cstddef>

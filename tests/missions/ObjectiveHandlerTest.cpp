@@ -4,7 +4,7 @@
 
 using namespace pv;
 
-// The fixture's levels (tests/missions/fixtures, see scripts/make_gameplay_scene.py):
+// The fixture's levels (tests/missions/fixtures/scenes/levels/Level0N.json):
 //   0: Secure (1 enemy, checkpoint) -> Kill (3 enemies) -> Rescue (prisoner, checkpoint)
 //   1: Secure -> Rescue -> Kill (2 enemies that stay)
 //   2: Secure -> Rescue -> Kill -> Kill -> Secure (objective 3 ends by itself after 3 s)

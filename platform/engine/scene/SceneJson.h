@@ -66,6 +66,7 @@ public:
     Iterator end() const { return {doc_, SceneDocument::kNone}; }
 
 private:
+    friend class SceneComposer; // copies the nodes behind views
     const SceneDocument::Node& Node() const { return doc_ ? doc_->nodes_[index_] : kAbsent; }
     static const SceneDocument::Node kAbsent;
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/QuotedText.h"
+#include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneFileError.h"
 
@@ -67,6 +68,7 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
 // Entry points ---------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
+    if (auto kept = SceneComposer::FindCurrent(file, engine.Scenes().DataFolder())) return LoadKept(engine, *kept, file, error);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = LabelOf(engine, file) + ": cannot be read (no such file)";
@@ -79,18 +81,18 @@ std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& fil
         error = LabelOf(engine, file) + ": cannot be read";
         return nullptr;
     }
-    return Load(engine, std::move(text), file, error);
+    return Load(engine, std::move(text), file, error, true);
 }
 
 std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
                                               std::string& error) {
-    return Load(engine, std::string(text), fileName, error);
+    return Load(engine, std::string(text), fileName, error, false);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const std::string& fileName,
-                                         std::string& error) {
+                                         std::string& error, bool keep) {
     const std::string label = LabelOf(engine, fileName);
-    try {
+    return Guarded(label, error, [&]() -> std::unique_ptr<Scene> {
         SceneDocument doc;
         std::string syntax;
         if (!doc.Parse(std::move(text), syntax)) {
@@ -98,7 +100,33 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
             return nullptr;
         }
         SceneLoader loader(engine, label);
-        return loader.Build(doc.Root(), std::filesystem::path(fileName).stem().string());
+        const std::string sceneName = std::filesystem::path(fileName).stem().string();
+        if (!SceneComposer::Needed(doc.Root())) return loader.Build(doc.Root(), sceneName);
+        // Placed files are expanded into one plain document first; messages then name the file chain.
+        const std::string& folder = engine.Scenes().DataFolder();
+        auto composer = std::make_unique<SceneComposer>(folder);
+        SceneDocument composed = composer->Compose(std::move(doc), fileName, label);
+        loader.composer_ = composer.get();
+        auto scene = loader.Build(composed.Root(), sceneName);
+        if (keep) SceneComposer::Keep(fileName, folder, std::move(composer), std::move(composed));
+        return scene;
+    });
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadKept(Engine& engine, const SceneComposer::Kept& kept, const std::string& file,
+                                             std::string& error) {
+    const std::string label = LabelOf(engine, file);
+    return Guarded(label, error, [&] {
+        SceneLoader loader(engine, label);
+        loader.composer_ = kept.composer.get();
+        return loader.Build(kept.document->Root(), std::filesystem::path(file).stem().string());
+    });
+}
+
+std::unique_ptr<Scene> SceneLoader::Guarded(const std::string& label, std::string& error,
+                                            const std::function<std::unique_ptr<Scene>()>& load) {
+    try {
+        return load();
     } catch (const SceneFileError& e) {
         error = e.what();
     } catch (const std::exception& e) {
@@ -358,7 +386,7 @@ std::string SceneLoader::Describe(const ObjectEntry& entry) const {
 }
 
 std::string SceneLoader::Context(const ObjectEntry* entry, const ComponentEntry* component) const {
-    std::string text = label_;
+    std::string text = entry && composer_ ? composer_->FilesOf(entry->json) : label_;
     if (entry) text += ": " + Describe(*entry);
     if (component) {
         text += fmt::format(", component {}", component->type);

@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneFieldWriter.h"
 #include "platform/engine/scene/SceneIdTable.h"
 #include "platform/engine/scene/SceneJson.h"
@@ -53,7 +55,13 @@ private:
     /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
     using ObjectMembers = std::array<SceneJson, 8>;
 
-    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error);
+    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error,
+                                       bool keep);
+    static std::unique_ptr<Scene> LoadKept(Engine& engine, const SceneComposer::Kept& kept, const std::string& file,
+                                           std::string& error);
+    /// Runs a load; any exception becomes the one error line and a null scene.
+    static std::unique_ptr<Scene> Guarded(const std::string& label, std::string& error,
+                                          const std::function<std::unique_ptr<Scene>()>& load);
     SceneLoader(Engine& engine, std::string fileLabel)
         : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {}
 
@@ -82,6 +90,7 @@ private:
 
     Engine& engine_;
     std::string label_;
+    const SceneComposer* composer_ = nullptr; ///< of a file that places others: names the file of an object
     std::vector<ObjectEntry> entries_;
     SceneIdTable ids_;
     SceneFieldWriter writer_;

@@ -1,0 +1,698 @@
+#include "platform/engine/scene/SceneComposer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdio>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "platform/engine/scene/SceneFileError.h"
+
+#include <sys/stat.h>
+
+namespace pv {
+
+namespace {
+constexpr std::string_view kPlace = "place";
+constexpr std::string_view kOverrides = "overrides";
+constexpr std::string_view kValues = "values";
+constexpr std::string_view kRef = "ref";
+constexpr std::string_view kValueOf = "valueOf";
+// A value taken from a placed file may itself take one; this bounds the chain.
+constexpr int kMaxImports = 64;
+
+bool IsPlacement(SceneJson item) { return item.IsObject() && item.Find(kPlace); }
+
+// An object with the single member `key` holding text: a reference or a value taken from a placed file.
+bool IsSingle(SceneJson value, std::string_view key) {
+    return value.IsObject() && value.Size() == 1 && (*value.begin()).Key() == key && (*value.begin()).IsString();
+}
+
+// One read of a file whose size is known (from its stamp).
+std::string ReadFile(const std::string& path, std::uintmax_t size, bool& ok) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ok = file && std::fread(text.data(), 1, text.size(), file) == text.size();
+    if (file) std::fclose(file);
+    return text;
+}
+} // namespace
+
+struct SceneComposer::Source {
+    std::string path;
+    std::string label;
+    SceneDocument doc;
+    std::uint32_t textBase = 0;
+    std::uint32_t escapedBase = 0;
+    SceneJson objects, templates, values;
+    std::string sharedPrefix; ///< the ids of its templates once placed: "<label>#"
+    bool templatesDiscovered = false;
+    bool templatesEmitted = false;
+    std::string firstChain; ///< the chain that first placed it, for messages about its templates
+    FileStamp stamp;        ///< when it was read, to tell whether a kept composition is still current
+    std::unordered_map<std::string, Source*, SceneComposer::TextHash, std::equal_to<>> placed; ///< by "place" text
+};
+
+SceneComposer::SceneComposer(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+SceneComposer::~SceneComposer() = default;
+
+std::mutex SceneComposer::keptMutex_;
+std::unordered_map<std::string, SceneComposer::Kept> SceneComposer::kept_;
+
+SceneComposer::FileStamp SceneComposer::StampOf(const std::string& path) {
+    // One stat for the kind, size and time: a reload checks every file of the scene.
+    struct stat info {};
+    FileStamp stamp;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    stamp.regular = true;
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string& file, const std::string& dataFolder) {
+    const std::scoped_lock lock(keptMutex_);
+    const auto found = kept_.find(dataFolder + '\n' + file);
+    if (found == kept_.end()) return std::nullopt;
+    // Still current only if no file of it has changed since it was read.
+    for (const auto& source : found->second.composer->sources_)
+        if (!(StampOf(source->path) == source->stamp)) {
+            kept_.erase(found);
+            return std::nullopt;
+        }
+    return found->second;
+}
+
+void SceneComposer::Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
+                         SceneDocument document) {
+    // The files' own documents are not needed any more; their names and chains are, for messages.
+    for (auto& source : composer->sources_) {
+        source->doc = SceneDocument();
+        source->objects = source->templates = source->values = SceneJson();
+    }
+    const std::scoped_lock lock(keptMutex_);
+    if (kept_.size() >= kMaxKept) kept_.clear();
+    kept_[dataFolder + '\n' + file] = {std::move(composer), std::make_shared<const SceneDocument>(std::move(document))};
+}
+
+bool SceneComposer::Needed(SceneJson root) {
+    if (!root.IsObject()) return false;
+    if (root.Find(kValues)) return true;
+    for (std::string_view key : {"objects", "templates"})
+        for (SceneJson item : root.Find(key))
+            if (IsPlacement(item)) return true;
+    return false;
+}
+
+// Reading the files -----------------------------------------------------------------------------
+
+SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file, const std::string& label) {
+    auto source = std::make_unique<Source>();
+    source->path = std::filesystem::path(file).lexically_normal().string();
+    source->label = label;
+    source->doc = std::move(top);
+    source->stamp = StampOf(source->path);
+    Source& first = *source;
+    byPath_[first.path] = &first;
+    sources_.push_back(std::move(source));
+
+    Scope& scope = scopes_.emplace_back(Scope{&first, "", first.label, {&first}});
+    first.firstChain = first.label;
+    first.templatesDiscovered = first.templatesEmitted = true;
+    ReadTopLevel(first, scope);
+
+    out_.text_ = first.doc.text_;
+    out_.escaped_ = first.doc.escaped_;
+
+    expectedNodes_ = first.doc.nodes_.size();
+    Discover(scope, first.objects, false);
+    Discover(scope, first.templates, true);
+    // Every placement copies its file's nodes; a few are added per object (names, parents).
+    out_.nodes_.reserve(expectedNodes_ + expectedNodes_ / 4);
+    tails_.reserve(out_.nodes_.capacity());
+
+    const std::uint32_t composedRoot = NewNode(SceneDocument::Kind::Object);
+    objects_ = NewNode(SceneDocument::Kind::Array);
+    SetKey(objects_, "objects");
+    Append(composedRoot, objects_);
+    templates_ = NewNode(SceneDocument::Kind::Array);
+    SetKey(templates_, "templates");
+    Append(composedRoot, templates_);
+
+    EmitList(scope, first.objects, false, "");
+    EmitList(scope, first.templates, true, "");
+    CheckAllApplied();
+    tails_.clear();
+    return std::move(out_);
+}
+
+SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope& placer, SceneJson item) {
+    if (auto found = byPath_.find(path); found != byPath_.end()) return *found->second;
+    auto source = std::make_unique<Source>();
+    source->path = path;
+    const std::string& folder = dataFolder_;
+    source->label = path;
+    if (!folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/')
+        source->label = path.substr(folder.size() + 1);
+    source->sharedPrefix = source->label + "#";
+
+    const std::string chain = placer.chain + " > " + source->label;
+    const std::string place(item.Find(kPlace).String());
+    source->stamp = StampOf(path);
+    if (!source->stamp.regular)
+        Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
+    bool ok = false;
+    std::string text = ReadFile(path, source->stamp.size, ok);
+    if (!ok) Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    std::string syntax;
+    if (!source->doc.Parse(std::move(text), syntax))
+        throw SceneFileError(fmt::format("{}: bad JSON {}", chain, syntax));
+
+    ReadTopLevel(*source, Scope{source.get(), "", chain, {}});
+
+    // Its text joins the composed document once, however often the file is placed.
+    source->textBase = static_cast<std::uint32_t>(out_.text_.size());
+    source->escapedBase = static_cast<std::uint32_t>(out_.escaped_.size());
+    out_.text_ += source->doc.text_;
+    out_.escaped_ += source->doc.escaped_;
+    source->firstChain = chain;
+
+    Source& opened = *source;
+    byPath_[path] = &opened;
+    sources_.push_back(std::move(source));
+    return opened;
+}
+
+void SceneComposer::ReadTopLevel(Source& source, const Scope& own) {
+    const SceneJson root = source.doc.Root();
+    if (!root.IsObject()) Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}", root.Describe()));
+    for (SceneJson member : root) {
+        const std::string_view key = member.Key();
+        if (key != "objects" && key != "templates" && key != kValues)
+            Fail(own, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
+    }
+    source.objects = root.Find("objects");
+    source.templates = root.Find("templates");
+    source.values = root.Find(kValues);
+    if (source.objects && !source.objects.IsArray()) Fail(own, "objects: expected an array of objects");
+    if (source.templates && !source.templates.IsArray()) Fail(own, "templates: expected an array of objects");
+    if (source.values && !source.values.IsObject()) Fail(own, "values: expected an object of named values");
+}
+
+void SceneComposer::Discover(const Scope& scope, SceneJson list, bool templates) {
+    if (!list || !list.IsArray()) return; // the loader reports a list that is not one
+    std::size_t index = 0;
+    for (SceneJson item : list) {
+        if (IsPlacement(item)) DiscoverPlacement(scope, item, index, templates);
+        ++index;
+    }
+}
+
+void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates) {
+    const SceneJson place = item.Find(kPlace);
+    // Messages are put together only when there is one to give.
+    const auto where = [&] { return fmt::format("{}[{}]", templates ? "templates" : "objects", index); };
+    if (!place.IsString() || place.String().empty())
+        Fail(scope, fmt::format("{}: place: expected the path of a scene file, found {}", where(), place.Describe()));
+    const SceneJson idValue = item.Find("id");
+    if (!idValue.IsString() || idValue.String().empty())
+        Fail(scope, fmt::format("{}: a placement needs an id (its objects' ids start with it)", where()));
+    const std::string id = CheckedId(scope, idValue.String());
+
+    Source& placer = *scope.source;
+    Source* placed = nullptr;
+    if (auto known = placer.placed.find(place.String()); known != placer.placed.end()) {
+        placed = known->second;
+    } else {
+        const std::filesystem::path base = std::filesystem::path(placer.path).parent_path();
+        const std::string path = (base / std::string(place.String())).lexically_normal().string();
+        if (auto open = byPath_.find(path); open != byPath_.end()) placed = open->second;
+        const bool onChain = placed && std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end();
+        if (!onChain) placed = &Open(path, scope, item);
+        placer.placed.emplace(std::string(place.String()), placed);
+    }
+    if (std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end())
+        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, placed->label, scope.chain, placed->label));
+    if (static_cast<int>(scope.files.size()) > kMaxDepth)
+        Fail(scope, fmt::format("object '{}': placements are nested deeper than {} files: {} > {}", id, kMaxDepth,
+                                scope.chain, placed->label));
+
+    Source& source = *placed;
+    expectedNodes_ += source.doc.nodes_.size();
+    const std::string composedId = scope.prefix + id;
+    // Scopes stay where they are: placements and overrides point at them until the end.
+    Scope& inner = scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
+    inner.files.push_back(&source);
+    placements_[composedId] = {&source, &inner};
+    for (SceneJson t : source.templates)
+        if (SceneJson tid = t.Find("id"); tid.IsString()) aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
+
+    // The placer's overrides come first, so that they win over those of the files it places.
+    ReadOverrides(scope, item, composedId);
+    Discover(inner, source.objects, templates);
+    if (!source.templatesDiscovered) {
+        source.templatesDiscovered = true;
+        Scope& shared = scopes_.emplace_back(inner);
+        shared.prefix = source.sharedPrefix;
+        Discover(shared, source.templates, true);
+    }
+}
+
+void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
+    const SceneJson list = item.Find(kOverrides);
+    if (!list) return;
+    if (!list.IsArray()) Fail(placer, fmt::format("placement '{}', overrides: expected an array, found {}", placement, list.Describe()));
+    std::size_t index = 0;
+    for (SceneJson entry : list) {
+        const auto at = [&, i = index++] { return fmt::format("placement '{}', overrides[{}]", placement, i); };
+        if (!entry.IsObject()) Fail(placer, fmt::format("{}: expected an object, found {}", at(), entry.Describe()));
+        Override change{&placer, {}, {}, {}, {}, false};
+        for (SceneJson member : entry) {
+            const std::string_view key = member.Key();
+            if (key == "value") {
+                change.value = member;
+                continue;
+            }
+            std::string* text = key == "object" ? &change.object : key == "component" ? &change.component
+                                : key == "field"                  ? &change.field
+                                                                  : nullptr;
+            if (!text)
+                Fail(placer, fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")", at(), key));
+            if (!member.IsString() || member.String().empty())
+                Fail(placer, fmt::format("{}: {}: expected a non-empty text, found {}", at(), key, member.Describe()));
+            *text = member.String();
+        }
+        if (change.object.empty() || change.field.empty() || !change.value)
+            Fail(placer, fmt::format("{}: \"object\", \"field\" and \"value\" are required", at()));
+        overrides_[placement + "/" + change.object].push_back(std::move(change));
+    }
+}
+
+// Writing the composed document ----------------------------------------------------------------
+
+void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop) {
+    if (!list) return;
+    if (!list.IsArray()) Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects", list.Describe()));
+    for (SceneJson item : list) EmitObject(scope, item, templates, parentForTop);
+}
+
+void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop) {
+    const std::uint32_t array = templates ? templates_ : objects_;
+    if (!item.IsObject()) {
+        Append(array, Copy(*scope.source, item, nullptr)); // the loader says what is wrong with it
+        return;
+    }
+    std::string composedId;
+    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId);
+    if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
+    Append(array, object);
+    if (scope.source != sources_.front().get()) RecordFile(object, scope.chain);
+    if (!IsPlacement(item)) return;
+
+    const PlacementInfo& placed = placements_.at(composedId);
+    EmitList(*placed.scope, placed.source->objects, templates, composedId);
+    Source& source = *placed.source;
+    if (!source.templatesEmitted) {
+        source.templatesEmitted = true;
+        Scope shared = *placed.scope;
+        shared.prefix = source.sharedPrefix;
+        EmitList(shared, source.templates, true, "");
+    }
+}
+
+// The object is copied whole, then its ids, parent and references are put into the scope's id
+// space in place, and the placement's own keys are taken out.
+std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
+                                        std::string& composedId) {
+    const std::uint32_t object = Copy(*scope.source, item, nullptr);
+    bool hasName = false, hasParent = false;
+    std::string ownId;
+    std::uint32_t before = SceneDocument::kNone;
+    for (std::uint32_t member = out_.nodes_[object].span.first; member != SceneDocument::kNone;) {
+        const SceneDocument::Node& m = out_.nodes_[member];
+        const std::uint32_t next = m.next;
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        const bool text = m.kind == SceneDocument::Kind::String && m.span.count > 0;
+        if (key == kPlace || key == kOverrides) {
+            Unlink(object, before, member);
+            member = next;
+            continue;
+        }
+        if (key == "id" && text) {
+            ownId = CheckedId(scope, StringOf(member));
+            composedId = scope.prefix + ownId;
+            SetString(member, composedId);
+        } else if (key == "parent" && text) {
+            hasParent = true;
+            SetString(member, scope.prefix + std::string(StringOf(member)));
+        } else if (key == "parent" && m.kind == SceneDocument::Kind::Null && !parentForTop.empty()) {
+            hasParent = true;
+            SetString(member, parentForTop);
+        } else if (key == "components" && m.kind == SceneDocument::Kind::Array) {
+            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next) PatchComponent(scope, c);
+        } else {
+            hasName = hasName || key == "name";
+        }
+        before = member;
+        member = next;
+    }
+    // The name defaults to the id as written, not to the id with its placement path.
+    if (!hasName && !ownId.empty() && !scope.prefix.empty()) {
+        const std::uint32_t name = NewString(ownId);
+        SetKey(name, "name");
+        Append(object, name);
+    }
+    if (!hasParent && !parentForTop.empty()) {
+        const std::uint32_t parent = NewString(parentForTop);
+        SetKey(parent, "parent");
+        Append(object, parent);
+    }
+    return object;
+}
+
+void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) {
+    if (out_.nodes_[component].kind != SceneDocument::Kind::Object) return; // the loader reports it
+    for (std::uint32_t member = out_.nodes_[component].span.first; member != SceneDocument::kNone;
+         member = out_.nodes_[member].next) {
+        const SceneDocument::Node& m = out_.nodes_[member];
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (key == "id" && m.kind == SceneDocument::Kind::String && m.span.count > 0) {
+            SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
+        } else if (key == "fields") {
+            // The values of the fields, not the fields object itself (a field may be called "ref").
+            PatchReferences(member + 1, SubtreeEnd(out_, member), scope, 0);
+        }
+    }
+}
+
+void SceneComposer::SetString(std::uint32_t node, std::string_view text) {
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.kind = SceneDocument::Kind::String;
+    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
+    n.textEscaped = true;
+    out_.escaped_ += text;
+}
+
+void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child) {
+    SceneDocument::Node& parent = out_.nodes_[container];
+    if (before == SceneDocument::kNone) parent.span.first = out_.nodes_[child].next;
+    else out_.nodes_[before].next = out_.nodes_[child].next;
+    --parent.span.count;
+    if (parent.span.count == 0) parent.span.first = SceneDocument::kNone;
+    tails_[container] = SceneDocument::kNone; // found again when something is appended
+}
+
+// Copies a value; with `refs`, references are put into that scope's ids and values taken from
+// placed files are copied in. A value's nodes are contiguous in its document (the reader adds them
+// depth first), so the copy is one pass over a range that moves the links and text offsets.
+std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const Scope* refs, int imports) {
+    if (refs && IsSingle(value, kValueOf)) return CopyImport(*refs, (*value.begin()).String(), imports);
+    const std::vector<SceneDocument::Node>& from = source.doc.nodes_;
+    const std::uint32_t first = value.index_;
+    const std::uint32_t end = SubtreeEnd(source.doc, first);
+    const auto base = static_cast<std::uint32_t>(out_.nodes_.size());
+    const std::uint32_t shift = base - first; // unsigned wrap-around adds the difference either way
+    tails_.resize(base + (end - first), SceneDocument::kNone);
+    for (std::uint32_t i = first; i < end; ++i) {
+        SceneDocument::Node n = from[i];
+        if (n.next != SceneDocument::kNone) n.next += shift;
+        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
+        if (container && n.span.count > 0) n.span.first += shift;
+        if (n.kind == SceneDocument::Kind::String) n.span.first += n.textEscaped ? source.escapedBase : source.textBase;
+        n.key += n.keyEscaped ? source.escapedBase : source.textBase;
+        out_.nodes_.push_back(n);
+    }
+    out_.nodes_[base].next = SceneDocument::kNone;
+    if (refs) PatchReferences(base, base + (end - first), *refs, imports);
+    return base;
+}
+
+std::uint32_t SceneComposer::SubtreeEnd(const SceneDocument& doc, std::uint32_t node) {
+    for (;;) {
+        const SceneDocument::Node& n = doc.nodes_[node];
+        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
+        if (!container || n.span.count == 0) return node + 1;
+        node = n.span.first;
+        while (doc.nodes_[node].next != SceneDocument::kNone) node = doc.nodes_[node].next;
+    }
+}
+
+void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports) {
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const SceneDocument::Node& n = out_.nodes_[i];
+        if (n.kind != SceneDocument::Kind::Object || n.span.count != 1) continue;
+        const std::uint32_t member = n.span.first;
+        const SceneDocument::Node& m = out_.nodes_[member];
+        if (m.kind != SceneDocument::Kind::String) continue;
+        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (key == kRef) {
+            std::string& id = scratch_;
+            id.assign(refs.prefix).append(StringOf(member));
+            Resolve(id);
+            SceneDocument::Node& text = out_.nodes_[member];
+            text.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(id.size())};
+            text.textEscaped = true;
+            out_.escaped_ += id;
+        } else if (key == kValueOf) {
+            const std::uint32_t taken = CopyImport(refs, std::string(StringOf(member)), imports);
+            // The value takes the place of the {"valueOf": ...} object, under its key.
+            SceneDocument::Node value = out_.nodes_[taken];
+            const SceneDocument::Node& slot = out_.nodes_[i];
+            value.key = slot.key;
+            value.keyLength = slot.keyLength;
+            value.keyEscaped = slot.keyEscaped;
+            value.next = slot.next;
+            out_.nodes_[i] = value;
+            tails_[i] = tails_[taken];
+        }
+    }
+}
+
+std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view path, int imports) {
+    if (imports >= kMaxImports) Fail(scope, fmt::format("valueOf \"{}\": values taken from values {} times over", path, kMaxImports));
+    const std::size_t slash = path.rfind('/');
+    const Scope* from = &scope;
+    if (slash != std::string_view::npos) {
+        const auto found = placements_.find(scope.prefix + std::string(path.substr(0, slash)));
+        if (found == placements_.end())
+            Fail(scope, fmt::format("valueOf \"{}\": '{}' is no placement of this file", path, path.substr(0, slash)));
+        from = found->second.scope;
+    }
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const SceneJson taken = from->source->values.Find(name);
+    if (!taken) Fail(scope, fmt::format("valueOf \"{}\": {} has no value '{}'", path, from->source->label, name));
+    return Copy(*from->source, taken, from, imports + 1);
+}
+
+// Overrides -----------------------------------------------------------------------------------
+
+void SceneComposer::ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix) {
+    const auto found = overrides_.find(composedId);
+    if (found == overrides_.end()) return;
+    // Innermost first, so that the outer placer's value is the one that stays.
+    for (auto change = found->second.rbegin(); change != found->second.rend(); ++change) ApplyOverride(object, prefix, *change);
+}
+
+void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change) {
+    const auto what = [&] {
+        return fmt::format("override of '{}'{}, field {}", change.object,
+                           change.component.empty() ? "" : fmt::format(", component {}", change.component), change.field);
+    };
+    std::uint32_t at = object;
+    if (!change.component.empty()) {
+        const std::uint32_t components = FindMember(object, "components");
+        std::uint32_t component = 0;
+        if (components) {
+            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].next) {
+                const std::uint32_t type = FindMember(c, "type"), id = FindMember(c, "id");
+                if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component)) component = c;
+            }
+        }
+        if (!component) Fail(*change.placer, what() + ": the object has no such component");
+        at = FindMember(component, "fields");
+        if (!at) {
+            at = NewNode(SceneDocument::Kind::Object);
+            SetKey(at, "fields");
+            Append(component, at);
+        }
+    }
+
+    // Walk the path: names go into objects (missing ones are added), [n] into arrays.
+    std::string_view path = change.field;
+    while (true) {
+        const std::size_t end = path.find_first_of(".[");
+        std::string_view step = path.substr(0, end);
+        std::uint32_t next = 0;
+        bool last = end == std::string_view::npos;
+        if (!step.empty()) {
+            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
+            next = FindMember(at, step);
+            if (last) {
+                const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+                SetKey(value, step);
+                if (next) Replace(at, next, value);
+                else Append(at, value);
+                break;
+            }
+            if (!next) {
+                next = NewNode(SceneDocument::Kind::Object);
+                SetKey(next, step);
+                Append(at, next);
+            }
+            at = next;
+            path = path.substr(end);
+            if (path.front() == '.') path.remove_prefix(1);
+            continue;
+        }
+        // An index: "[n]"
+        const std::size_t close = path.find(']');
+        std::size_t index = 0;
+        const std::string_view digits = path.substr(1, close == std::string_view::npos ? 0 : close - 1);
+        bool valid = !digits.empty() && digits.size() < 10 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (valid) index = std::stoul(std::string(digits));
+        if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
+            Fail(*change.placer, fmt::format("{}: no element {} there", what(), path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
+        next = out_.nodes_[at].span.first;
+        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
+        path = path.substr(close + 1);
+        if (path.empty()) {
+            const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+            Replace(at, next, value);
+            break;
+        }
+        if (path.front() == '.') path.remove_prefix(1);
+        at = next;
+    }
+    change.applied = true;
+}
+
+void SceneComposer::CheckAllApplied() const {
+    for (const auto& [target, changes] : overrides_)
+        for (const Override& change : changes)
+            if (!change.applied) {
+                const std::size_t slash = target.size() - change.object.size() - 1;
+                const auto placed = placements_.find(target.substr(0, slash));
+                const std::string file = placed != placements_.end() ? placed->second.source->label : "the placed file";
+                Fail(*change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object, change.field,
+                                                file, change.object));
+            }
+}
+
+// Ids -------------------------------------------------------------------------------------------
+
+std::string SceneComposer::CheckedId(const Scope& scope, std::string_view text) const {
+    if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
+        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+    return std::string(text);
+}
+
+// A path that names a template of a placed file ("level3/soldiers/soldier") becomes the id of the
+// one shared copy; any other path stays as it is.
+void SceneComposer::Resolve(std::string& id) const {
+    if (aliases_.empty()) return;
+    for (int round = 0; round <= kMaxDepth; ++round) {
+        if (auto exact = aliases_.find(std::string_view(id)); exact != aliases_.end()) {
+            id = exact->second;
+            continue;
+        }
+        bool replaced = false;
+        for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1)) {
+            if (auto head = aliases_.find(std::string_view(id).substr(0, slash)); head != aliases_.end()) {
+                id.replace(0, slash, head->second);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) break;
+    }
+}
+
+void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {
+    auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
+    if (added) chains_.push_back(chain);
+    objectFiles_.push_back({object, at->second}); // object nodes are made in increasing order
+}
+
+std::string SceneComposer::FilesOf(SceneJson object) const {
+    const auto found = std::lower_bound(objectFiles_.begin(), objectFiles_.end(), object.index_,
+                                        [](const ObjectFile& f, std::uint32_t node) { return f.node < node; });
+    if (found != objectFiles_.end() && found->node == object.index_) return chains_[found->chain];
+    return sources_.empty() ? std::string() : sources_.front()->label;
+}
+
+// Nodes ---------------------------------------------------------------------------------------
+
+std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
+    out_.nodes_.emplace_back().kind = kind;
+    tails_.push_back(SceneDocument::kNone);
+    return static_cast<std::uint32_t>(out_.nodes_.size() - 1);
+}
+
+std::uint32_t SceneComposer::NewString(std::string_view text) {
+    const std::uint32_t node = NewNode(SceneDocument::Kind::String);
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
+    n.textEscaped = true;
+    out_.escaped_ += text;
+    return node;
+}
+
+void SceneComposer::SetKey(std::uint32_t node, std::string_view key) {
+    SceneDocument::Node& n = out_.nodes_[node];
+    n.key = static_cast<std::uint32_t>(out_.escaped_.size());
+    n.keyLength = static_cast<std::uint32_t>(key.size());
+    n.keyEscaped = true;
+    out_.escaped_ += key;
+}
+
+void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
+    SceneDocument::Node& parent = out_.nodes_[container];
+    std::uint32_t& tail = tails_[container];
+    if (parent.span.count == 0) {
+        parent.span.first = child;
+    } else {
+        if (tail == SceneDocument::kNone) { // a copied container: find its last child once
+            tail = parent.span.first;
+            while (out_.nodes_[tail].next != SceneDocument::kNone) tail = out_.nodes_[tail].next;
+        }
+        out_.nodes_[tail].next = child;
+    }
+    tail = child;
+    ++parent.span.count;
+}
+
+std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {
+    if (out_.nodes_[object].kind != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
+    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].next) {
+        const SceneDocument::Node& n = out_.nodes_[c];
+        if (out_.Chars(n.keyEscaped, n.key, n.keyLength) == key) return c;
+    }
+    return 0;
+}
+
+void SceneComposer::Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement) {
+    SceneDocument::Node& parent = out_.nodes_[container];
+    out_.nodes_[replacement].next = out_.nodes_[old].next;
+    if (parent.span.first == old) {
+        parent.span.first = replacement;
+    } else {
+        std::uint32_t before = parent.span.first;
+        while (out_.nodes_[before].next != old) before = out_.nodes_[before].next;
+        out_.nodes_[before].next = replacement;
+    }
+    if (tails_[container] == old) tails_[container] = replacement;
+}
+
+std::string_view SceneComposer::StringOf(std::uint32_t node) const {
+    const SceneDocument::Node& n = out_.nodes_[node];
+    if (n.kind != SceneDocument::Kind::String) return {};
+    return out_.Chars(n.textEscaped, n.span.first, n.span.count);
+}
+
+void SceneComposer::Fail(const Scope& scope, std::string_view what) {
+    throw SceneFileError(fmt::format("{}: {}", scope.chain, what));
+}
+
+} // namespace pv
