@@ -11,13 +11,16 @@
 #include "core/state/PlayHooks.h"
 #include "missions/RegisterMissionClasses.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/files/FileSystem.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
 #include "platform/kit/RegisterKitClasses.h"
+#include "ads/RegisterAds.h"
 #include "ads/RegisterAnalytics.h"
 #include "platform/services/DefaultServices.h"
+#include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
 #include "platform/services/ServiceSettings.h"
@@ -38,6 +41,7 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterCoreClasses(classes);
     RegisterMissionClasses(classes);
     RegisterAdsAnalyticsClasses(classes);
+    RegisterAdsClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
@@ -50,6 +54,8 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     engine.ExposeService<PushService>(push);
     auto& analytics = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, settings.userDir));
     engine.ExposeService<AnalyticsService>(analytics);
+    EmbeddedAdMediationService::Install(
+        engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioCommands.h"
 
+#include "app/scenario/AdCommands.h"
 #include "app/scenario/AnalyticsCommands.h"
 #include "app/scenario/FieldCommands.h"
 #include "app/scenario/InputCommands.h"
@@ -26,6 +27,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     InputCommands::Register(commands);
     PrefCommands::Register(commands);
     UrlCommands::Register(commands);
+    AdCommands::Register(commands);
 }
 
 } // namespace pv::app
