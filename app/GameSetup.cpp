@@ -18,6 +18,7 @@
 #include "platform/kit/KitService.h"
 #include "platform/kit/RegisterKitClasses.h"
 #include "ads/RegisterAds.h"
+#include "frontend/RegisterFrontend.h"
 #include "ads/RegisterAnalytics.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAdMediationService.h"
@@ -42,6 +43,7 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterMissionClasses(classes);
     RegisterAdsAnalyticsClasses(classes);
     RegisterAdsClasses(classes);
+    RegisterFrontendClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
