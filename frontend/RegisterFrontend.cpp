@@ -4,6 +4,7 @@
 #include "frontend/IconEnabledisable.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LoadingDestroy.h"
+#include "frontend/MainMenu.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MoreGames.h"
 #include "frontend/MouseLock.h"
@@ -11,6 +12,9 @@
 #include "frontend/PV_MainScene.h"
 #include "frontend/RateUS.h"
 #include "frontend/Start1.h"
+#include "frontend/TextureSelection.h"
+#include "frontend/permissionDialogue.h"
+#include "frontend/privacypolicy.h"
 #include "platform/engine/reflection/ClassDB.h"
 
 void RegisterFrontendClasses(pv::ClassDB& db) {
@@ -25,4 +29,8 @@ void RegisterFrontendClasses(pv::ClassDB& db) {
     db.Register<Start1>("Start1");
     db.Register<RateUS>("RateUS");
     db.Register<MoreGames>("MoreGames");
+    db.Register<permissionDialogue>("permissionDialogue");
+    db.Register<MainMenu>("MainMenu");
+    db.Register<privacypolicy>("privacypolicy");
+    db.Register<TextureSelection>("TextureSelection");
 }
