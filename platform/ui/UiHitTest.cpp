@@ -53,7 +53,9 @@ Button* UiHitTest::FindButtonAt(const Engine& engine, Vec2 point, Vec2 screen) {
 Button* UiHitTest::FindInCanvas(Canvas& canvas, Vec2 point, Vec2 screen, bool& blocked) {
     std::vector<const GameObject*> drawn;
     CollectDrawn(canvas.GetTransform(), drawn, true);
-    for (const GameObject* object : drawn | std::views::reverse) {
+    // Later objects lie on top. (Reverse iterators: clang 14 cannot use libstdc++ 12's views.)
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const GameObject* object = *it;
         if (!CatchesPointer(*object)) continue;
         if (!RectTransform::FrameOf(object->GetTransform(), screen).OnScreen().Contains(point)) continue;
         blocked = true;
