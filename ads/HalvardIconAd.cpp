@@ -29,10 +29,12 @@ void HalvardIconAd::OnDisable() {
 
 void HalvardIconAd::OnDestroy() { HideIcon(); }
 
+// Runs until the object is disabled or goes; each pass is what a fresh start of it would do.
 pv::Routine HalvardIconAd::RefreshIcon() {
-    co_await pv::WaitSeconds{kIconShownSeconds};
-    HideIcon();
-    co_await pv::WaitSeconds{kIconGoneSeconds};
-    ShowIcon();
-    StartRoutine(RefreshIcon());
+    for (;;) {
+        co_await pv::WaitSeconds{kIconShownSeconds};
+        HideIcon();
+        co_await pv::WaitSeconds{kIconGoneSeconds};
+        ShowIcon();
+    }
 }
