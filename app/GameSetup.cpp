@@ -16,12 +16,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/animation/Register.h"
 #include "platform/engine/audio/Register.h"
+#include "platform/engine/files/FileSystem.h"
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
 #include "platform/kit/Register.h"
+#include "frontend/Register.h"
 #include "platform/services/DefaultServices.h"
+#include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
 #include "platform/services/EmbeddedPushService.h"
 #include "platform/services/RecordingAnalyticsService.h"
@@ -47,6 +50,7 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterMissionsClasses(classes);
     RegisterAdsClasses(classes);
     RegisterCoreClasses(classes);
+    RegisterFrontendClasses(classes);
     RegisterCombatClasses(classes);
     RegisterGraphsClasses(classes);
     RegisterScenarioClasses(classes);
@@ -60,6 +64,8 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, Ser
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
     InstallAnalytics(engine, settings, doubles);
+    EmbeddedAdMediationService::Install(
+        engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);

@@ -9,6 +9,7 @@
 #include "platform/ui/ClickBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImmediateGui.h"
+#include "platform/ui/PointerClicks.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -31,7 +32,8 @@ void RegisterUiClasses(ClassDB& db) {
 
 void InstallUiServices(Engine& engine) {
     if (engine.Service<ImmediateGui>()) return;
-    engine.AddService(std::make_unique<ImmediateGui>());
+    auto& gui = engine.AddService(std::make_unique<ImmediateGui>());
+    engine.AddService(std::make_unique<PointerClicks>(engine, &gui));
 }
 
 } // namespace pv

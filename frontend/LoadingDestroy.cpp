@@ -1,0 +1,5 @@
+#include "frontend/LoadingDestroy.h"
+
+void LoadingDestroy::Bind(pv::ClassBuilder<LoadingDestroy>& c) { c.Field("nativads", &LoadingDestroy::nativads); }
+
+void LoadingDestroy::OnDestroy() { nativads->Deactivate(); }
