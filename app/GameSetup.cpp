@@ -16,6 +16,8 @@
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitService.h"
 #include "platform/kit/RegisterKitClasses.h"
+#include "ads/AGameUtils.h"
+#include "ads/RegisterAds.h"
 #include "ads/RegisterAnalytics.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
@@ -38,12 +40,15 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterCoreClasses(classes);
     RegisterMissionClasses(classes);
     RegisterAdsAnalyticsClasses(classes);
+    RegisterAdsClasses(classes);
     ScenarioProbe::Register(classes);
 }
 
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings) {
     // Input comes first among these, so that each frame's sample precedes everything else.
     InstallDefaultServices(engine, ServiceSettingsOf(settings));
+    // The ad layer's build settings (pass phrase, probe address) ship with the assets.
+    AGameUtils::LoadBuildSettings(engine);
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));

@@ -1,0 +1,15 @@
+#include "ads/RegisterAds.h"
+
+#include "ads/GameId.h"
+#include "ads/HalvardNetworkHandlerDelegate.h"
+#include "ads/LoadAdIcon.h"
+#include "ads/Quillanlocal.h"
+#include "platform/engine/reflection/ClassDB.h"
+
+void RegisterAdsClasses(pv::ClassDB& db) {
+    db.RegisterEnum<XML>("XML", {{"Local", 0}, {"Global", 1}, {"AGlobal", 2}});
+    db.Register<GameId>("GameId");
+    db.Register<HalvardNetworkHandlerDelegate>("HalvardNetworkHandlerDelegate");
+    db.Register<Quillanlocal, HalvardNetworkHandlerDelegate>("Quillanlocal");
+    db.Register<LoadAdIcon>("LoadAdIcon");
+}
