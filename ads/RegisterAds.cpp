@@ -1,8 +1,11 @@
 #include "ads/RegisterAds.h"
 
+#include "ads/AdsConsentFirstController.h"
 #include "ads/GameId.h"
 #include "ads/HalvardNetworkHandlerDelegate.h"
 #include "ads/LoadAdIcon.h"
+#include "ads/PrivacyTextGetter.h"
+#include "ads/Privacy_PolicyUIText.h"
 #include "ads/Quillanlocal.h"
 #include "platform/engine/reflection/ClassDB.h"
 
@@ -12,4 +15,7 @@ void RegisterAdsClasses(pv::ClassDB& db) {
     db.Register<HalvardNetworkHandlerDelegate>("HalvardNetworkHandlerDelegate");
     db.Register<Quillanlocal, HalvardNetworkHandlerDelegate>("Quillanlocal");
     db.Register<LoadAdIcon>("LoadAdIcon");
+    db.Register<AdsConsentFirstController>("AdsConsentFirstController");
+    db.Register<Privacy_PolicyUIText>("Privacy_PolicyUIText");
+    db.Register<PrivacyTextGetter>("PrivacyTextGetter");
 }
