@@ -7,6 +7,7 @@
 #include "ads/PrivacyTextGetter.h"
 #include "ads/Privacy_PolicyUIText.h"
 #include "ads/Quillanlocal.h"
+#include "ads/SurviveSceneLoads.h"
 #include "platform/engine/reflection/ClassDB.h"
 
 void RegisterAdsClasses(pv::ClassDB& db) {
@@ -18,4 +19,5 @@ void RegisterAdsClasses(pv::ClassDB& db) {
     db.Register<AdsConsentFirstController>("AdsConsentFirstController");
     db.Register<Privacy_PolicyUIText>("Privacy_PolicyUIText");
     db.Register<PrivacyTextGetter>("PrivacyTextGetter");
+    db.Register<SurviveSceneLoads>("SurviveSceneLoads");
 }
