@@ -4,10 +4,12 @@
 #include "ads/GameId.h"
 #include "ads/HalvardNetworkHandlerDelegate.h"
 #include "ads/LoadAdIcon.h"
+#include "ads/MiniADdIcon_script.h"
 #include "ads/PrivacyTextGetter.h"
 #include "ads/Privacy_PolicyUIText.h"
 #include "ads/Quillanlocal.h"
 #include "ads/SurviveSceneLoads.h"
+#include "ads/SwapIcon.h"
 #include "platform/engine/reflection/ClassDB.h"
 
 void RegisterAdsClasses(pv::ClassDB& db) {
@@ -20,4 +22,6 @@ void RegisterAdsClasses(pv::ClassDB& db) {
     db.Register<Privacy_PolicyUIText>("Privacy_PolicyUIText");
     db.Register<PrivacyTextGetter>("PrivacyTextGetter");
     db.Register<SurviveSceneLoads>("SurviveSceneLoads");
+    db.Register<MiniADdIcon_script>("MiniADdIcon_script");
+    db.Register<SwapIcon>("SwapIcon");
 }
