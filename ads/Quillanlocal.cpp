@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/AGameUtils.h"
+#include "ads/AdAssets.h"
 #include "ads/LoadAdIcon.h"
 #include "ads/NetworkHandler.h"
 #include "ads/QuillanAds.h"
@@ -67,22 +68,11 @@ void Quillanlocal::Reset() {
     onetimetimer = true;
 }
 
-std::string Quillanlocal::AssetFolder() const {
-    const auto& files = pv::Required(GetEngine().Service<pv::FileSystem>(), "the file system");
-    const auto& store = pv::Required(GetEngine().Service<pv::PrefsStore>(), "the key-value store");
-    return files.StreamingAssetsPath() + "/" + store.GetString("GameId", "");
-}
-
-bool Quillanlocal::IsAndroid() const {
-    const auto* app = GetEngine().Service<pv::Application>();
-    return app && app->IsAndroid();
-}
-
 void Quillanlocal::OnCreate() {
     Quillanlocal_ins = this;
     try {
         if (!onetimecall) return;
-        filePath = AssetFolder() + "UserDetails.xml";
+        filePath = AdAssets::Folder(GetEngine()) + "UserDetails.xml";
         xmltype = XML::Local;
     } catch (const std::exception&) {
         LogError("XML Not Loaded");
@@ -97,9 +87,9 @@ void Quillanlocal::OnStart() {
             ReadLocalDocument();
             firstcheck = secondcheck = thirdcheck = true;
         }
-        const std::string folder = AssetFolder();
+        const std::string folder = AdAssets::Folder(GetEngine());
         // Off Android the shipped files are read through the web client's file URLs.
-        const std::string prefix = IsAndroid() ? "" : "file:///";
+        const std::string prefix = AdAssets::IsAndroid(GetEngine()) ? "" : "file:///";
         loadtextPath = prefix + folder + "LoadText.txt";
         imagePath = prefix + folder + "Disclaimer.png";
         StartRoutine(LoadLoadingTexts());
@@ -111,7 +101,7 @@ void Quillanlocal::OnStart() {
 }
 
 void Quillanlocal::ReadLocalDocument() {
-    if (IsAndroid()) {
+    if (AdAssets::IsAndroid(GetEngine())) {
         StartRoutine(ReadLocalDocumentAsync());
         return;
     }

@@ -52,9 +52,6 @@ protected:
     void OnCreate() override;
 
 private:
-    /// streaming assets + "/" + the "GameId" value; file names are appended directly.
-    std::string AssetFolder() const;
-    bool IsAndroid() const;
     void ReadLocalDocument();
     void ParseLocalDocument(const std::string& envelope);
     void SendRemoteRequest();

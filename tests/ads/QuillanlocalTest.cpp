@@ -9,6 +9,7 @@
 #include "ads/GameId.h"
 #include "ads/LoadAdIcon.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/services/EmailComposer.h"
 
 using namespace pv;
 using pv::test::AdsWorld;
@@ -395,6 +396,65 @@ TEST(QuillanAds, UniqueIdIsWrittenOnceAndTheStoreHelpersUseTheirKeys) {
     EXPECT_EQ(world.prefs->GetInt("KVRAppRatedOrNot"), 1);
     UtilsSdk::setBooleanValue(world.engine, "flag", true);
     EXPECT_TRUE(UtilsSdk::getBooleanValue(world.engine, "flag"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AGameUtils, BuildSettingsGiveThePassPhraseAndProbeAndNeverReachTheLog) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        std::string passPhrase;
+        std::string probe;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"settings",
+         R"({"cipherPassPhrase": "s3cret-Phrase-16", "connectivityProbeUrl": "http://127.0.0.1:9/p"})",
+         "s3cret-Phrase-16", "http://127.0.0.1:9/p", false},
+        {"no file", std::nullopt, "", "", false},
+        {"broken file", R"({"cipherPassPhrase": "s3cret-Phrase-16")", "", "", true},
+        {"no pass phrase", R"({"connectivityProbeUrl": "http://127.0.0.1:9/p"})", "", "http://127.0.0.1:9/p",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld world;
+        AGameUtils::Reset();
+        if (c.file) std::ofstream(world.assets / "build-settings.json") << *c.file;
+        AGameUtils::LoadBuildSettings(world.engine);
+        EXPECT_EQ(AGameUtils::Cipher_Passwords, c.passPhrase);
+        EXPECT_EQ(AGameUtils::ConnectivityProbeUrl, c.probe);
+        EXPECT_EQ(AGameUtils::PACKAGE_NAME, "com.pvgame.player");
+        bool warned = false;
+        for (const LogLine& l : world.engine.GetLog().Lines()) {
+            EXPECT_EQ(l.text.find("s3cret"), std::string::npos) << l.text;
+            warned = warned || l.level == LogLevel::Warning;
+        }
+        EXPECT_EQ(warned, c.warns);
+    }
+}
+
+TEST(AGameUtils, StoreAndFeedbackLinks) {
+    AdsWorld world;
+    world.engine.AddService(std::make_unique<EmailComposer>());
+    AGameUtils::PACKAGE_NAME = "com.pvgame.player";
+    AGameUtils::MORE_APPS_DN = "PV Game&Studio";
+    AGameUtils::PRODUCT_NAME = "Soldier";
+    AGameUtils::EMAIL_ID = "team@127.0.0.1";
+    AGameUtils::rateUsLink(world.engine);
+    AGameUtils::moreAppsLink(world.engine);
+    AGameUtils::SendFeedbackMail(world.engine);
+    Lines opened;
+    for (const UrlRequest& r : world.urls->Requests())
+        opened.push_back(r.url);
+    EXPECT_EQ(opened,
+              (Lines{"market://details?id=com.pvgame.player", "market://search?q=pub:PV%20Game%26Studio"}));
+    ASSERT_EQ(world.engine.Service<EmailComposer>()->Sent().size(), 1u);
+    EXPECT_EQ(world.engine.Service<EmailComposer>()->Sent()[0],
+              (FeedbackMail{"Soldier", "com.pvgame.player", "1.0", "team@127.0.0.1"}));
 }
 
 } // namespace
