@@ -235,6 +235,28 @@ TEST(MiniADdIcon_script, OnlyPlainPackageNamesBecomeCacheFiles) {
     }
 }
 
+TEST(LoadAdIcon, FetchesTheListInOrderSkipsCachedIconsAndStopsAtTheFirstFailure) {
+    IconRig rig;
+    rig.world.server.Routes().Get("/gone/com.game.gone.png",
+                                  [&](const httplib::Request& req, httplib::Response& res) {
+                                      rig.world.Record(req.path);
+                                      res.status = 404;
+                                  });
+    rig.world.files->WriteText((rig.world.user / "com.game.cached.png").string(), pv::test::TinyPng());
+    QuillanAds::arlist = {rig.Icon("com.game.cached"), rig.Icon("com.game.first"),
+                          rig.world.server.Url("/gone/com.game.gone.png"), rig.Icon("com.game.never")};
+    GameObject& holder = rig.world.engine.CreateObject("LoadAdIcon");
+    auto& prefetch = holder.Add<LoadAdIcon>();
+    prefetch.loadAddsicon();
+    rig.world.Frames(8);
+    EXPECT_TRUE(rig.world.Logged("LoadAdIcon   iterateicon    0tempaddpackage   com.game.cached"));
+    EXPECT_EQ(rig.world.Asked(), (Lines{"/icons/com.game.first.png", "/gone/com.game.gone.png"}));
+    EXPECT_TRUE(rig.Cached("com.game.first"));
+    EXPECT_FALSE(rig.Cached("com.game.never"));
+    EXPECT_TRUE(rig.world.Logged("Internet not connected-- couldnot find icon"));
+    EXPECT_EQ(prefetch.iterateicon, 2);
+}
+
 TEST(SwapIcon, SwitchesItsFirstChildOffAndOnWhileAFacadeExists) {
     AdsWorld world;
     bool hideAds = false;
