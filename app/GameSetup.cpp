@@ -23,6 +23,7 @@
 #include "platform/kit/KitService.h"
 #include "platform/kit/Register.h"
 #include "frontend/Register.h"
+#include "ads/AGameUtils.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/services/EmbeddedAnalyticsService.h"
@@ -59,6 +60,8 @@ void GameSetup::RegisterClasses(Engine& engine) {
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
     // Input comes first among these, so that each frame's sample precedes everything else.
     InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
+    // The ad layer's build settings (pass phrase, probe address) ship with the assets.
+    AGameUtils::LoadBuildSettings(engine);
     InstallPhysics(engine);
     InstallMedia(engine);
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));

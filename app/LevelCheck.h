@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -38,6 +39,7 @@ public:
 private:
     static void CheckPlayControlOfLevel0(Engine& engine, const std::string& file, std::vector<std::string>& faults);
     static void CheckBuildList(Engine& engine, std::vector<std::string>& faults);
+    static bool IsDocumentedLine(std::string_view text);
     static void ForEachObject(const Scene& scene, const std::function<void(const GameObject&)>& visit);
 };
 

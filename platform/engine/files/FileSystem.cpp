@@ -69,6 +69,16 @@ bool FileSystem::IsReadable(std::string_view path) const {
     return IsInside(persistent_, resolved) || IsInside(streaming_, resolved);
 }
 
+bool FileSystem::IsStreamingAsset(std::string_view path) const { return IsInside(streaming_, Resolve(path)); }
+
+std::optional<std::string> FileSystem::TryReadStreamingAsset(std::string_view path, std::string* error) const {
+    if (!IsStreamingAsset(path)) {
+        if (error) *error = fmt::format("'{}' is not in the streaming-assets folder; only shipped assets are read", path);
+        return std::nullopt;
+    }
+    return TryRead(path, error);
+}
+
 bool FileSystem::Exists(std::string_view path) const {
     std::error_code ec;
     return IsReadable(path) && std::filesystem::is_regular_file(std::filesystem::path(path), ec);

@@ -31,6 +31,9 @@ public:
     std::vector<std::uint8_t> ReadBytes(std::string_view path) const;
     /// The same without throwing: nothing, and the reason in `error`, on failure.
     std::optional<std::string> TryRead(std::string_view path, std::string* error = nullptr) const;
+    /// The asset reader of the web client: like TryRead, but only files of the streaming-assets
+    /// folder (after links and ".." are resolved) are read; every other file is refused.
+    std::optional<std::string> TryReadStreamingAsset(std::string_view path, std::string* error = nullptr) const;
     /// Replaces the file with the data, all or nothing (a crash leaves the old file or the new one).
     /// Only inside the persistent data folder; throws FileError otherwise or on a write failure.
     void WriteText(std::string_view path, std::string_view text) const;
@@ -39,6 +42,8 @@ public:
     /// Whether the path lies in the persistent data folder / in either folder (symbolic links followed).
     bool IsWritable(std::string_view path) const;
     bool IsReadable(std::string_view path) const;
+    /// Whether the path lies in the streaming-assets folder (symbolic links followed).
+    bool IsStreamingAsset(std::string_view path) const;
 
 private:
     static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);

@@ -112,7 +112,7 @@ std::shared_ptr<WebRequest> CurlHttpClient::ReadAsset(std::string location) {
     std::string error;
     if (!path.starts_with("/")) {
         Answer(request, false, 0, {}, fmt::format("not a file URL or an absolute path: '{}'", location));
-    } else if (std::optional<std::string> data = files_.TryRead(path, &error)) {
+    } else if (std::optional<std::string> data = files_.TryReadStreamingAsset(path, &error)) {
         Answer(request, true, 0, std::move(*data), {});
     } else {
         Answer(request, false, 0, {}, std::move(error));

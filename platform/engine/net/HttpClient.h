@@ -16,8 +16,8 @@ public:
     /// after redirects), with the TLS peer and host checked. Anything else is an error result.
     virtual std::shared_ptr<WebRequest> Get(std::string url) = 0;
     /// The engine's own read of a shipped or cached file: a "file:///" URL, or a plain path as the
-    /// streaming-assets folder is read on Android. Only files in the streaming-assets or persistent
-    /// data folder are read.
+    /// streaming-assets folder is read on Android. Only files of the streaming-assets folder are
+    /// read (links resolved); any other file is an error result that says so.
     virtual std::shared_ptr<WebRequest> ReadAsset(std::string location) = 0;
 };
 

@@ -32,7 +32,7 @@ std::shared_ptr<WebRequest> RecordingHttpClient::ReadAsset(std::string location)
     response.status = 0;
     std::string error = "no file system to read from";
     if (files_) {
-        if (auto data = files_->TryRead(path, &error)) response.body = std::move(*data);
+        if (auto data = files_->TryReadStreamingAsset(path, &error)) response.body = std::move(*data);
         else response.error = error;
     } else {
         response.error = error;

@@ -251,6 +251,7 @@ TEST_F(CurlHttpClientTest, OfflineDeviceFailsEveryRequestInTheNextFrame) {
 TEST_F(CurlHttpClientTest, AssetReadsOfFileUrlsAndStreamingAssetPaths) {
     CurlHttpClient& client = AddClient({});
     std::ofstream(user / "icon.png", std::ios::binary) << std::string("\x89PNG\0\x01", 6);
+    std::filesystem::create_symlink(user / "icon.png", assets / "link-out.txt");
     struct Case {
         std::string location;
         bool ok;
@@ -261,7 +262,8 @@ TEST_F(CurlHttpClientTest, AssetReadsOfFileUrlsAndStreamingAssetPaths) {
     const Case cases[] = {
         {"file://" + streaming + "/LoadText.txt", true, "loading words"},
         {streaming + "/LoadText.txt", true, "loading words"}, // as the streaming assets are read on Android
-        {"file://" + persistent + "/icon.png", true, std::string("\x89PNG\0\x01", 6)},
+        {"file://" + persistent + "/icon.png", false, ""}, // the user's folder is not a shipped asset
+        {"file://" + streaming + "/link-out.txt", false, ""},
         {"file://" + streaming + "/Missing.txt", false, ""},
         {"file://" + streaming + "/../outside.txt", false, ""},
         {"file:///etc/hostname", false, ""},

@@ -1,0 +1,42 @@
+#include "ads/SwapIcon.h"
+
+#include "ads/FacadeSeam.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/object/GameObject.h"
+#include "platform/engine/object/Transform.h"
+
+void SwapIcon::Bind(pv::ClassBuilder<SwapIcon>& c) {
+    c.Field("sceneIndex", &SwapIcon::sceneIndex);
+}
+
+void SwapIcon::OnEnable() {
+    pv::Engine& engine = GetEngine();
+    if (FacadeSeam::FacadeExists(engine) && FacadeSeam::IsHideAds && FacadeSeam::IsHideAds(engine)) {
+        GetGameObject().Deactivate();
+        return;
+    }
+    StartRoutine(Cycle());
+}
+
+void SwapIcon::OnDisable() {
+    StopRoutines();
+}
+
+void SwapIcon::OnDestroy() {
+    if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(false);
+}
+
+void SwapIcon::SetFirstChildActive(bool active) {
+    const auto children = GetTransform().Children();
+    if (!children.empty()) children.front()->GetGameObject().SetActive(active);
+}
+
+pv::Routine SwapIcon::Cycle() {
+    // One loop stands for the fresh copy of the routine that each round starts.
+    for (;;) {
+        co_await pv::WaitSeconds{6};
+        if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(false);
+        co_await pv::WaitSeconds{0.5f};
+        if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(true);
+    }
+}
