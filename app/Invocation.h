@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/PlayerRequest.h"
 #include "app/RunSettings.h"
 
 namespace pv::app {
@@ -8,7 +9,7 @@ namespace pv::app {
 /// What `pvgame` was asked to do.
 enum class AppMode {
     Demo,       ///< no script: the desktop player where a display exists, else the headless demo
-    Script,     ///< --headless --script FILE
+    Script,     ///< --script FILE: in the window where a display exists (unless --headless), else headless
     SceneCheck, ///< scene check FILE
     Events,     ///< events: the analytics table
 };
@@ -19,6 +20,7 @@ struct Invocation {
     std::string file;
     bool headless = false;
     RunSettings settings;
+    PlayerRequest player;
 };
 
 } // namespace pv::app

@@ -6,6 +6,7 @@
 #include "app/LogCommands.h"
 #include "app/ObjectCommands.h"
 #include "app/PrefCommands.h"
+#include "app/ReplayCommands.h"
 #include "app/SceneCommands.h"
 #include "app/ServiceCommands.h"
 #include "app/TimeCommands.h"
@@ -26,6 +27,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     InputCommands::Register(commands);
     PrefCommands::Register(commands);
     UrlCommands::Register(commands);
+    ReplayCommands::Register(commands);
 }
 
 } // namespace pv::app

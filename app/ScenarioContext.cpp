@@ -8,8 +8,14 @@
 
 namespace pv::app {
 
-ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands)
-    : engine_(engine), settings_(settings), commands_(commands) {}
+ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands,
+                                 FrameRunner frameRunner)
+    : engine_(engine), settings_(settings), commands_(commands), frameRunner_(std::move(frameRunner)) {}
+
+void ScenarioContext::RunOneFrame() {
+    if (frameRunner_) frameRunner_(engine_);
+    else engine_.RunFrame();
+}
 
 void ScenarioContext::StartScene() {
     if (started_) return;
@@ -21,7 +27,7 @@ void ScenarioContext::StartScene() {
 }
 
 void ScenarioContext::RunFrames(long long n) {
-    for (long long i = 0; i < n && !GameHasQuit(); ++i) engine_.RunFrame();
+    for (long long i = 0; i < n && !GameHasQuit(); ++i) RunOneFrame();
 }
 
 long long ScenarioContext::FramesFor(double seconds) const {
@@ -33,7 +39,7 @@ bool ScenarioContext::RunUntil(const std::function<bool()>& holds, double maxSec
     if (holds()) return true;
     const long long frames = FramesFor(maxSeconds);
     for (long long i = 0; i < frames && !GameHasQuit(); ++i) {
-        engine_.RunFrame();
+        RunOneFrame();
         if (holds()) return true;
     }
     return false;

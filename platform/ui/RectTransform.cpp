@@ -18,6 +18,10 @@ UiRect RectTransform::ScreenRect(Vec2 screen) const { return FrameOf(GetTransfor
 RectTransform::Frame RectTransform::FrameOf(const Transform& transform, Vec2 screen) {
     const GameObject& object = transform.GetGameObject();
     const Canvas* canvas = object.Get<Canvas>();
+    if (canvas && canvas->IsWorldSpace()) {
+        const RectTransform* rect = object.Get<RectTransform>();
+        return rect ? rect->OwnFrame() : Frame{};
+    }
     if (canvas && canvas->IsRootCanvas()) return ScreenFrame(screen);
     const Frame parent = transform.Parent() ? FrameOf(*transform.Parent(), screen) : ScreenFrame(screen);
     const RectTransform* rect = object.Get<RectTransform>();
@@ -35,6 +39,13 @@ RectTransform::Frame RectTransform::PlaceIn(const Frame& parent) const {
     frame.origin = parent.origin + parent.scale * pivotInParent;
     frame.scale = parent.scale * Vec2(scale.x, scale.y);
     frame.local = {-pivot_ * size, (Vec2(1, 1) - pivot_) * size};
+    return frame;
+}
+
+// A world canvas's own rect in canvas units; its Transform places it in the world.
+RectTransform::Frame RectTransform::OwnFrame() const {
+    Frame frame;
+    frame.local = {-pivot_ * sizeDelta_, (Vec2(1, 1) - pivot_) * sizeDelta_};
     return frame;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ClickBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImmediateGui.h"
+#include "platform/ui/PointerClicks.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,8 @@ void RegisterUiClasses(ClassDB& db) {
         "FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
     db.RegisterEnum<ClickArgument>("ClickArgument",
                                    {{"None", 0}, {"Int", 1}, {"Float", 2}, {"Text", 3}, {"Bool", 4}});
+    db.RegisterEnum<RenderMode>("RenderMode",
+                                {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
     db.RegisterRecord<ClickBinding>("ClickBinding");
     db.Register<RectTransform, Component>("RectTransform");
     db.Register<Canvas>("Canvas");
@@ -32,6 +35,7 @@ void RegisterUiClasses(ClassDB& db) {
 void InstallUiServices(Engine& engine) {
     if (engine.Service<ImmediateGui>()) return;
     engine.AddService(std::make_unique<ImmediateGui>());
+    engine.AddService(std::make_unique<PointerClicks>(engine));
 }
 
 } // namespace pv
