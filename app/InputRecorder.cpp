@@ -41,10 +41,12 @@ void InputRecorder::Note(std::string line) {
 
 void InputRecorder::OnFrameBegin() {
     frame_ = engine_.GetClock().FrameCount();
+    // A key can go up and down again within one sample (a hold ends as a new press comes): the
+    // sample applies the up first, and so does the replay.
     for (int code = 1; code < kKeyCodeLimit; ++code) {
         const auto key = static_cast<KeyCode>(code);
+        if (input_.GetKeyUp(key)) Note("key-up " + KeyArgument(key));
         if (input_.GetKeyDown(key)) Note("key-down " + KeyArgument(key));
-        else if (input_.GetKeyUp(key)) Note("key-up " + KeyArgument(key));
     }
     if (const Vec2 p = input_.PointerPosition(); p != pointer_) {
         pointer_ = p;

@@ -103,7 +103,9 @@ int DesktopPlayer::RunSession(HeadlessRunner& runner) {
 // With --frames the run ends after that many frames, whether the script is done by then or not:
 // a short script goes on as a session until the count is reached.
 int DesktopPlayer::RunScript(HeadlessRunner& runner) {
+    scriptRunning_ = true;
     const ExitStatus status = runner.RunFile(invocation_.file);
+    scriptRunning_ = false;
     Engine& engine = runner.GetEngine();
     if (status == kExitPassed && invocation_.player.frames) RunOn(engine);
     return status;
@@ -157,14 +159,16 @@ void DesktopPlayer::PumpEvents(Engine&) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->Get(), &w, &h);
     SDL_Event event;
+    // A script is watched, not played along with: the window's keys and pointer wait until it ends.
     while (SDL_PollEvent(&event))
-        if (input_->Handle(event, {w, h}) == WindowInput::Outcome::CloseRequested) closeRequested_ = true;
+        if (scriptRunning_ ? event.type == SDL_QUIT : input_->Handle(event, {w, h}) == WindowInput::Outcome::CloseRequested)
+            closeRequested_ = true;
 }
 
 // The pointer is held in the window only while the player is in play, so that menus, dialogs and
 // the pause panel get a free cursor.
 void DesktopPlayer::ApplyWindowState(Engine& engine) {
-    const bool capture = IsPlaying(engine) && window_->HasFocus();
+    const bool capture = !scriptRunning_ && IsPlaying(engine) && window_->HasFocus();
     window_->SetPointerCaptured(capture);
     if (const Application* application = engine.Service<Application>()) {
         window_->SetCursorVisible(application->IsCursorVisible());
@@ -222,11 +226,11 @@ int DesktopPlayer::RunOverview() {
     if (runner) {
         std::string error;
         Engine& engine = runner->GetEngine();
-        const auto view = LevelOverview::Prepare(engine, *invocation_.player.overview, window_->DrawableSize(), error);
-        if (!view) {
+        const auto picture = LevelOverview::Prepare(engine, *invocation_.player.overview, window_->DrawableSize(), error);
+        if (!picture) {
             err_ << error << '\n';
         } else {
-            renderer_->DrawWorld(engine, *view, window_->DrawableSize());
+            renderer_->DrawMap(engine, picture->view, picture->spawnPoints, window_->DrawableSize());
             status = kExitPassed;
             if (invocation_.player.screenshot && !Screenshot::Write(window_->DrawableSize(), *invocation_.player.screenshot, error)) {
                 err_ << error << '\n';

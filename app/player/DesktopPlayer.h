@@ -64,6 +64,7 @@ private:
     long long framesRun_ = 0;
     bool closeRequested_ = false;
     bool quitAsked_ = false;
+    bool scriptRunning_ = false;
 };
 
 } // namespace pv::app

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "app/player/GpuMeshCache.h"
 #include "app/player/GpuTextureCache.h"
 #include "app/player/QuadBatch.h"
@@ -21,8 +23,9 @@ public:
     FrameRenderer();
 
     void Draw(const Engine& engine, glm::ivec2 size);
-    /// Only the world, from a view of the caller's (the level overview).
-    void DrawWorld(const Engine& engine, const SceneView& view, glm::ivec2 size);
+    /// The world from a view of the caller's with its markers over it: the mini-map markers as
+    /// squares of their colours, and grey squares at `spots` (the level overview).
+    void DrawMap(const Engine& engine, const SceneView& view, std::span<const Vec3> spots, glm::ivec2 size);
     /// The camera whose picture is on screen: every camera clears the whole view before it draws,
     /// in increasing depth, so the enabled camera of the greatest depth (the later one in the
     /// hierarchy among equals) is the one seen. Null when no camera is enabled.

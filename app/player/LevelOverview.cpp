@@ -28,10 +28,18 @@ struct Bounds {
     bool Empty() const { return min.x > max.x; }
 };
 
-void AddSubtree(const Transform& t, Bounds& bounds) {
+// Objects with no components and no children: the places objectives spawn at.
+bool IsMarker(const Transform& t) {
+    for (const auto& component : t.GetGameObject().Components())
+        if (component.get() != &t) return false;
+    return t.ChildCount() == 0;
+}
+
+void AddSubtree(const Transform& t, Bounds& bounds, std::vector<Vec3>& spawnPoints) {
     const GameObject& object = t.GetGameObject();
     if (object.Get<MeshRenderer>() || t.ChildCount() == 0) bounds.Add(t.Position());
-    for (const Transform* child : t.Children()) AddSubtree(*child, bounds);
+    if (IsMarker(t)) spawnPoints.push_back(t.Position());
+    for (const Transform* child : t.Children()) AddSubtree(*child, bounds, spawnPoints);
 }
 } // namespace
 
@@ -60,7 +68,7 @@ GameObject* LevelOverview::LevelRoot(Engine& engine, int level, std::string& err
     return nullptr;
 }
 
-std::optional<SceneView> LevelOverview::Prepare(Engine& engine, int level, glm::ivec2 size, std::string& error) {
+std::optional<LevelOverview::Picture> LevelOverview::Prepare(Engine& engine, int level, glm::ivec2 size, std::string& error) {
     if (!engine.Scenes().LoadNow(kGameplayScene, error)) {
         error = fmt::format("--overview: {}", error);
         return std::nullopt;
@@ -69,7 +77,8 @@ std::optional<SceneView> LevelOverview::Prepare(Engine& engine, int level, glm::
     if (!root) return std::nullopt;
     ActivateAll(*root);
     Bounds bounds;
-    AddSubtree(root->GetTransform(), bounds);
+    Picture picture;
+    AddSubtree(root->GetTransform(), bounds, picture.spawnPoints);
     if (const GameObject* player = engine.FindWithTag("Player")) bounds.Add(player->GetTransform().Position());
     if (bounds.Empty()) bounds.Add({0, 0, 0});
     const Vec2 centre = (bounds.min + bounds.max) * 0.5f;
@@ -80,12 +89,12 @@ std::optional<SceneView> LevelOverview::Prepare(Engine& engine, int level, glm::
     // Looking straight down, as a camera pitched 90 degrees sees it: +X right, +Z up the picture.
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), {centre.x, kEyeHeight, centre.y}) *
                            glm::mat4_cast(EulerToQuat({90, 0, 0}));
-    SceneView view;
+    SceneView& view = picture.view;
     view.view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(pose);
     view.projection = glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, 1.0f, kEyeHeight + 100);
     view.eye = {centre.x, kEyeHeight, centre.y};
     view.background = kBackground;
-    return view;
+    return picture;
 }
 
 } // namespace pv::app
