@@ -1,4 +1,5 @@
-# The two commands of the README: `make play` runs the game, `make test` runs the tests.
+# The two commands of the README: `make play` runs the game (in a window where a display exists,
+# else the headless demo: pvgame decides at run time), `make test` runs the tests.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -26,6 +27,7 @@ sanitize:
 
 bench: build
 	@$(BUILD)/bench/pvgame_bench
+	@bench/player/frame_time.sh $(BUILD)
 
 clean:
 	rm -rf build build-asan

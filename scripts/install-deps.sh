@@ -8,6 +8,16 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
   libbullet-dev libstb-dev libcpp-httplib-dev
+  libsdl2-dev          # the desktop player's window, input and OpenGL context
+  libsdl2-mixer-dev    # its sound (WAV and OGG Vorbis)
+  libsdl2-ttf-dev      # its texts
+  libepoxy-dev         # OpenGL 3.3 core functions, loaded at run time
+  fonts-dejavu-core    # the font the texts are drawn in
+  vorbis-tools         # oggenc, for scripts/make_sounds.py
+  xvfb                 # a virtual display for the player's tests and benchmark
+  xauth                # which xvfb-run needs
+  libgl1-mesa-dri      # Mesa's software OpenGL (llvmpipe) under that display
+  mesa-utils           # glxinfo, to see which OpenGL a machine offers
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -138,6 +138,8 @@ void DesktopPlayer::StepFrame(Engine& engine) {
     const auto simulated = FrameTimings::Clock::now();
     ApplyWindowState(engine);
     renderer_->Draw(engine, window_->DrawableSize());
+    // A driver may draw only when the picture is presented; measured runs wait for the drawing.
+    if (invocation_.player.timings) FrameRenderer::WaitUntilDrawn();
     const auto drawn = FrameTimings::Clock::now();
     window_->Present();
     const auto presented = FrameTimings::Clock::now();

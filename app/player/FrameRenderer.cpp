@@ -13,6 +13,8 @@ namespace pv::app {
 
 FrameRenderer::FrameRenderer() : ui_(batch_, textures_, texts_), scene_(meshes_, textures_, batch_, ui_) {}
 
+void FrameRenderer::WaitUntilDrawn() { glFinish(); }
+
 const Camera* FrameRenderer::SeenCamera(const Engine& engine) {
     const Camera* seen = nullptr;
     for (const Camera* camera : engine.FindComponents<Camera>())

@@ -31,6 +31,9 @@ public:
     /// hierarchy among equals) is the one seen. Null when no camera is enabled.
     static const Camera* SeenCamera(const Engine& engine);
 
+    /// Waits until the GPU has drawn everything asked so far (so that timings split drawing from presenting).
+    static void WaitUntilDrawn();
+
     const TextCache& Texts() const { return texts_; }
     int DrawnMeshes() const { return scene_.DrawnMeshes(); }
 
