@@ -162,15 +162,23 @@ void DesktopPlayer::PumpEvents(Engine&) {
     SDL_GetWindowSize(window_->Get(), &w, &h);
     SDL_Event event;
     // A script is watched, not played along with: the window's keys and pointer wait until it ends.
-    while (SDL_PollEvent(&event))
-        if (scriptRunning_ ? event.type == SDL_QUIT : input_->Handle(event, {w, h}) == WindowInput::Outcome::CloseRequested)
-            closeRequested_ = true;
+    while (SDL_PollEvent(&event)) {
+        if (scriptRunning_) {
+            if (event.type == SDL_QUIT) closeRequested_ = true;
+            continue;
+        }
+        // The back key also frees a captured pointer (so that the pause control can be reached),
+        // until the next press of a mouse button in the window.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) pointerFreed_ = true;
+        if (event.type == SDL_MOUSEBUTTONDOWN) pointerFreed_ = false;
+        if (input_->Handle(event, {w, h}) == WindowInput::Outcome::CloseRequested) closeRequested_ = true;
+    }
 }
 
 // The pointer is held in the window only while the player is in play, so that menus, dialogs and
 // the pause panel get a free cursor.
 void DesktopPlayer::ApplyWindowState(Engine& engine) {
-    const bool capture = !scriptRunning_ && IsPlaying(engine) && window_->HasFocus();
+    const bool capture = !scriptRunning_ && !pointerFreed_ && IsPlaying(engine) && window_->HasFocus();
     window_->SetPointerCaptured(capture);
     if (const Application* application = engine.Service<Application>()) {
         window_->SetCursorVisible(application->IsCursorVisible());

@@ -65,6 +65,7 @@ private:
     bool closeRequested_ = false;
     bool quitAsked_ = false;
     bool scriptRunning_ = false;
+    bool pointerFreed_ = false; ///< the back key let a captured pointer go
 };
 
 } // namespace pv::app

@@ -15,7 +15,7 @@ GpuMeshCache::~GpuMeshCache() {
     }
 }
 
-std::size_t GpuMeshCache::Bind(const Mesh& mesh) {
+GpuMeshCache::Bound GpuMeshCache::Bind(const Mesh& mesh) {
     Entry& entry = entries_[&mesh];
     if (!entry.vertexArray) {
         glGenVertexArrays(1, &entry.vertexArray);
@@ -23,7 +23,23 @@ std::size_t GpuMeshCache::Bind(const Mesh& mesh) {
     }
     glBindVertexArray(entry.vertexArray);
     if (entry.vertexCount != mesh.vertices.size() || entry.sourceIndexCount != mesh.triangles.size()) Upload(mesh, entry);
-    return entry.drawCount;
+    return {entry.drawCount, entry.outwardCounterClockwise};
+}
+
+// The winding most of the area agrees on, against the normals the vertices carry.
+bool GpuMeshCache::IsOutwardCounterClockwise(const Mesh& mesh) {
+    const auto& t = mesh.triangles;
+    const auto& v = mesh.vertices;
+    float agreement = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        if (t[i] >= v.size() || t[i + 1] >= v.size() || t[i + 2] >= v.size()) continue;
+        const Vec3 turn = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        Vec3 normal{0, 0, 0};
+        for (std::size_t k = i; k < i + 3; ++k)
+            if (t[k] < mesh.normals.size()) normal += mesh.normals[t[k]];
+        agreement += glm::dot(turn, normal);
+    }
+    return agreement >= 0;
 }
 
 // Interleaved position, normal, uv; missing normals point up and missing uvs are 0.
@@ -58,6 +74,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     entry.vertexCount = mesh.vertices.size();
     entry.sourceIndexCount = mesh.triangles.size();
     entry.drawCount = indices.size();
+    entry.outwardCounterClockwise = IsOutwardCounterClockwise(mesh);
 }
 
 } // namespace pv::app

@@ -19,6 +19,14 @@ public:
         std::size_t vertexCount = 0;
         std::size_t sourceIndexCount = 0;
         std::size_t drawCount = 0;
+        bool outwardCounterClockwise = true;
+    };
+    /// What to draw of a bound mesh.
+    struct Bound {
+        std::size_t indexCount = 0; ///< 0: nothing to draw
+        /// Its triangles turn counter-clockwise seen from the side their normals point to (the
+        /// built-in shapes do not all agree), so the renderer knows which side is the front.
+        bool outwardCounterClockwise = true;
     };
 
     GpuMeshCache() = default;
@@ -26,11 +34,12 @@ public:
     GpuMeshCache(const GpuMeshCache&) = delete;
     GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
-    /// Binds the mesh's vertex array; returns how many indices to draw (0: nothing to draw).
-    std::size_t Bind(const Mesh& mesh);
+    /// Binds the mesh's vertex array.
+    Bound Bind(const Mesh& mesh);
 
 private:
     static void Upload(const Mesh& mesh, Entry& entry);
+    static bool IsOutwardCounterClockwise(const Mesh& mesh);
 
     std::unordered_map<const Mesh*, Entry> entries_;
 };

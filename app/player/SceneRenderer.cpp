@@ -92,26 +92,28 @@ void SceneRenderer::Draw(const Engine& engine, const SceneView& view, double tim
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Collect(engine, view, time);
-    const glm::mat4 viewProjection = view.projection * view.view;
     const Light light = FindLight(engine);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE); // the built-in shapes do not all wind their faces the same way
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawnMeshes_ = 0;
-    DrawMeshes(opaque_, viewProjection, light);
+    DrawMeshes(opaque_, view, light);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(seeThrough_, viewProjection, light);
+    DrawMeshes(seeThrough_, view, light);
+    glDisable(GL_CULL_FACE); // sprites and world canvases show from both sides
     DrawSprites(engine, view);
     DrawWorldCanvases(engine, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const glm::mat4& viewProjection, const Light& light) {
+void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const SceneView& view, const Light& light) {
+    const glm::mat4 viewProjection = view.projection * view.view;
     if (items.empty()) return;
     lit_->Use();
     lit_->Set(at_.viewProjection, viewProjection);
@@ -119,9 +121,14 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const glm::ma
     lit_->Set(at_.lightColor, light.color);
     lit_->Set(at_.ambient, light.ambient);
     glActiveTexture(GL_TEXTURE0);
+    // Each mirror on the way to the eye (the view's z flip, a negative scale) turns the winding;
+    // the projection keeps it.
+    const bool viewMirrors = glm::determinant(glm::mat3(view.view)) < 0;
     for (const MeshItem& item : items) {
-        const std::size_t count = meshes_.Bind(*item.mesh);
-        if (count == 0) continue;
+        const GpuMeshCache::Bound bound = meshes_.Bind(*item.mesh);
+        if (bound.indexCount == 0) continue;
+        const bool mirrored = viewMirrors != (glm::determinant(glm::mat3(item.model)) < 0);
+        glFrontFace(bound.outwardCounterClockwise != mirrored ? GL_CCW : GL_CW);
         const Material* m = item.material;
         const Color c = m ? m->GetColor() : Color{};
         const Vec2 scale = m ? m->MainTextureScale() : Vec2(1, 1);
@@ -131,7 +138,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const glm::ma
         lit_->Set(at_.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
         lit_->Set(at_.uvTransform, Vec4(scale, offset));
         lit_->Set(at_.color, Vec4(c.r, c.g, c.b, c.a));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bound.indexCount), GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;
     }
     glBindVertexArray(0);

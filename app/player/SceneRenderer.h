@@ -24,6 +24,7 @@ class UiRenderer;
 /// lit by the first directional light; sprites; world-space canvases. Opaque surfaces first, then
 /// the see-through ones (a colour with alpha below 1, or a transparent, fade, sprite or particle
 /// shader) from the farthest to the nearest. Only objects on layers in the view's culling mask.
+/// Back faces are culled, each mesh's front side told by its own winding against its normals.
 class SceneRenderer {
 public:
     SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, QuadBatch& batch, UiRenderer& ui);
@@ -49,7 +50,7 @@ private:
 
     void Collect(const Engine& engine, const SceneView& view, double time);
     static Light FindLight(const Engine& engine);
-    void DrawMeshes(const std::vector<MeshItem>& items, const glm::mat4& viewProjection, const Light& light);
+    void DrawMeshes(const std::vector<MeshItem>& items, const SceneView& view, const Light& light);
     void DrawSprites(const Engine& engine, const SceneView& view);
     void DrawWorldCanvases(const Engine& engine, const SceneView& view);
     static bool IsSeeThrough(const Material* material);
