@@ -13,16 +13,15 @@
 #include "app/InputRecorder.h"
 #include "app/player/FrameRenderer.h"
 #include "app/player/LevelOverview.h"
+#include "app/player/PlayState.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/Screenshot.h"
 #include "app/player/SdlAudioBackend.h"
 #include "app/player/WindowInput.h"
-#include "core/GameManager_KX7.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/audio/Register.h"
-#include "platform/kit/PlayerController.h"
 
 namespace pv::app {
 
@@ -178,20 +177,12 @@ void DesktopPlayer::PumpEvents(Engine&) {
 // The pointer is held in the window only while the player is in play, so that menus, dialogs and
 // the pause panel get a free cursor.
 void DesktopPlayer::ApplyWindowState(Engine& engine) {
-    const bool capture = !scriptRunning_ && !pointerFreed_ && IsPlaying(engine) && window_->HasFocus();
+    const bool capture = !scriptRunning_ && !pointerFreed_ && PlayState::IsPlaying(engine) && window_->HasFocus();
     window_->SetPointerCaptured(capture);
     if (const Application* application = engine.Service<Application>()) {
         window_->SetCursorVisible(application->IsCursorVisible());
         window_->SetNeverSleep(application->IsNeverSleep());
     }
-}
-
-bool DesktopPlayer::IsPlaying(const Engine& engine) {
-    if (engine.GetClock().TimeScale() <= 0) return false;
-    const PlayerController* controller = engine.FindComponent<PlayerController>();
-    if (!controller || !controller->IsActiveAndEnabled() || !controller->useInput) return false;
-    const GameManager_KX7* manager = GameManager_KX7::instance.Get();
-    return !manager || manager->State == GameStates::Start;
 }
 
 bool DesktopPlayer::Finish(Engine& engine) {

@@ -51,7 +51,6 @@ private:
     bool FramesLeft() const;
     /// The screenshot, the recording and the timings that were asked for; false when one failed.
     bool Finish(Engine& engine);
-    static bool IsPlaying(const Engine& engine);
 
     const Invocation& invocation_;
     std::ostream& err_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 
@@ -22,6 +23,14 @@ constexpr const char* kScene = R"({
     {"id": "wall", "name": "Wall", "transform": {"position": [0, 1, 0], "scale": [6, 4, 0.2]},
      "components": [{"type": "MeshFilter", "fields": {"sharedMesh": "primitive:Cube"}},
                     {"type": "MeshRenderer", "fields": {"sharedMaterial": "materials/Checker.json"}}]},
+    {"id": "bar", "name": "Health Bar", "transform": {"position": [0, 0, -1], "scale": [0.01, 0.01, 0.01]},
+     "components": [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+                    {"type": "RectTransform", "fields": {"sizeDelta": [100, 20]}}]},
+    {"id": "barFill", "name": "Fill", "parent": "bar", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      {"type": "Image", "fields": {"color": [1, 0.5, 0, 1], "type": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5}}]},
+    {"id": "spark", "name": "Spark", "transform": {"position": [-1.5, 0, -1]},
+     "components": [{"type": "SpriteRenderer", "fields": {"sprite": "textures/spark.png", "color": [0.5, 0, 1, 1]}}]},
     {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
     {"id": "green", "name": "Green", "parent": "canvas", "components": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [200, 100]}},
@@ -53,6 +62,9 @@ void WriteFrameFixture(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "textures");
     const std::uint8_t checker[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255};
     stbi_write_png((folder / "textures/checker.png").string().c_str(), 2, 2, 4, checker, 8);
+    // 50 x 50 white: half a metre at the sprites' 100 pixels a metre.
+    const std::vector<std::uint8_t> white(50 * 50 * 4, 255);
+    stbi_write_png((folder / "textures/spark.png").string().c_str(), 50, 50, 4, white.data(), 50 * 4);
 }
 
 } // namespace pv::test

@@ -68,6 +68,13 @@ TEST(PlayerWindow, FixtureFrameShowsEachThingAtItsPlace) {
     EXPECT_GT(white, 300);
     EXPECT_LT(white, 240 * 80 / 2);
 
+    // In the world: the health bar's canvas (120 x 24 pixels about (640, 480)) shows its fill's
+    // left half; the sprite (60 pixels about (460, 480)) its tint.
+    EXPECT_TRUE(Near(p.Mean(610, 480), {255, 128, 0}, 10));
+    EXPECT_FALSE(Near(p.Mean(670, 480), {255, 128, 0}, 60));
+    EXPECT_TRUE(Near(p.Mean(460, 480), {128, 0, 255}, 10));
+    EXPECT_FALSE(Near(p.Mean(500, 480), {128, 0, 255}, 60));
+
     // The wall's checker: 4 x 4 cells of 180 x 120 pixels from (280, 120); neighbours differ,
     // diagonal ones match, and each cell is red or blue as the texture has it.
     for (int row = 0; row < 2; ++row)
