@@ -1,7 +1,6 @@
 #include "app/player/UiRenderer.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -52,7 +51,8 @@ void UiRenderer::DrawScreenCanvases(const Engine& engine, Vec2 window) {
     target.transform = glm::ortho(0.0f, window.x, 0.0f, window.y);
     target.scale = window / kReferenceScreen;
     target.textScale = target.scale.y;
-    for (const Canvas* canvas : UiHitTest::CanvasesTopmostFirst(engine) | std::views::reverse) DrawTree(*canvas, target);
+    const std::vector<Canvas*> canvases = UiHitTest::CanvasesTopmostFirst(engine);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) DrawTree(**it, target);
     batch_.Flush();
 }
 

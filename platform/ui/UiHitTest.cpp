@@ -53,7 +53,8 @@ Button* UiHitTest::FindButtonAt(const Engine& engine, Vec2 point, Vec2 screen) {
 Button* UiHitTest::FindInCanvas(Canvas& canvas, Vec2 point, Vec2 screen, bool& blocked) {
     std::vector<const GameObject*> drawn;
     CollectDrawn(canvas.GetTransform(), drawn, true);
-    for (const GameObject* object : drawn | std::views::reverse) {
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const GameObject* object = *it;
         if (!CatchesPointer(*object)) continue;
         if (!RectTransform::FrameOf(object->GetTransform(), screen).OnScreen().Contains(point)) continue;
         blocked = true;
