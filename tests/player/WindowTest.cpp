@@ -195,3 +195,24 @@ TEST(PlayerWindow, OverviewShowsTheLevelFromAbove) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--overview 99"), std::string::npos) << bad.err;
 }
+
+TEST(PlayerWindow, FramesCountsTheFramesOfAScriptToo) {
+    const auto folder = ScratchFolder("frames");
+    WriteFrameFixture(folder / "data");
+    WriteFile(folder / "long.scn", "frames 100\nexpect scene Nowhere\n");
+    WriteFile(folder / "short.scn", "frames 3\n");
+    struct Case {
+        const char* script;
+        const char* frames;
+        const char* recorded;
+    };
+    // A script longer than --frames stops there (its later lines never run); a shorter one plays on.
+    for (const Case c : {Case{"long.scn", "10", "10 frames"}, Case{"short.scn", "8", "8 frames"}}) {
+        const auto recording = folder / (std::string(c.script) + ".rec");
+        const RunResult run = RunGame({"--data", (folder / "data").string(), "--user-dir", (folder / "user").string(),
+                                       "--script", (folder / c.script).string(), "--frames", c.frames, "--fast",
+                                       "--record", recording.string()});
+        EXPECT_EQ(run.status, 0) << c.script << ": " << run.err;
+        EXPECT_NE(ReadFile(recording).find(c.recorded), std::string::npos) << ReadFile(recording);
+    }
+}
