@@ -123,7 +123,7 @@ void DesktopPlayer::RunOn(Engine& engine) {
 void DesktopPlayer::StepFrame(Engine& engine) {
     if (!FramesLeft()) throw ScenarioStopped{};
     WaitForFrameTime(engine.Options().frameTime);
-    PumpEvents(engine);
+    PumpEvents();
     if (closeRequested_ && !quitAsked_) {
         // Closing the window quits as the game's own quit does: the quit callbacks run, the store commits.
         quitAsked_ = true;
@@ -156,7 +156,7 @@ void DesktopPlayer::WaitForFrameTime(double frameTime) {
     nextFrameDue_ += step;
 }
 
-void DesktopPlayer::PumpEvents(Engine&) {
+void DesktopPlayer::PumpEvents() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->Get(), &w, &h);
     SDL_Event event;

@@ -45,7 +45,7 @@ private:
     void RunOn(Engine& engine);
     /// One frame as a script or a session runs it: events, the simulation step, drawing, presenting.
     void StepFrame(Engine& engine);
-    void PumpEvents(Engine& engine);
+    void PumpEvents();
     void ApplyWindowState(Engine& engine);
     void WaitForFrameTime(double frameTime);
     bool FramesLeft() const;

@@ -13,7 +13,7 @@ namespace pv::app {
 namespace {
 constexpr int kMaxPixelSize = 400;
 /// Frames a label may go undrawn before it is dropped.
-constexpr std::uint64_t kKeepFrames = 300;
+constexpr std::uint64_t kKeepFrames = 120;
 
 struct Segment {
     std::string text;
