@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "FrameFixture.h"
+#include "Picture.h"
 #include "PlayerRun.h"
 
 using namespace pv::test;
