@@ -34,7 +34,7 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
 
 int Program::RunHeadless(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     if (invocation.player.NeedsWindow()) {
-        err << "--screenshot, --record and --overview need a window: no display here\n";
+        err << "--screenshot, --record, --overview and --timings need a window: no display here\n";
         return kExitUnusable;
     }
     if (invocation.mode == AppMode::Script) {
