@@ -18,6 +18,7 @@ packages=(
   xauth                # which xvfb-run needs
   libgl1-mesa-dri      # Mesa's software OpenGL (llvmpipe) under that display
   mesa-utils           # glxinfo, to see which OpenGL a machine offers
+  xdotool              # real clicks and keys in the player's window, for its tests
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,13 +9,17 @@
 
 namespace pv::test {
 
-namespace {
 std::string ShellQuoted(const std::string& word) {
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
-} // namespace
+
+std::string GameCommand(const std::vector<std::string>& args) {
+    std::string command = ShellQuoted(PVGAME_EXE);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    return command;
+}
 
 std::filesystem::path ScratchFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() / ("pvgame-player-test-" + name);
@@ -28,9 +32,7 @@ RunResult RunGame(const std::vector<std::string>& args) {
     static int runs = 0;
     const auto errFile = std::filesystem::temp_directory_path() /
                          ("pvgame-player-test-err-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-    std::string command = ShellQuoted(PVGAME_EXE);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >/dev/null 2>" + ShellQuoted(errFile.string());
+    const std::string command = GameCommand(args) + " >/dev/null 2>" + ShellQuoted(errFile.string());
     const int raw = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

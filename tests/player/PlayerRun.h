@@ -14,6 +14,12 @@ struct RunResult {
 /// Runs pvgame with the arguments (each passed as one word) under this process's display.
 RunResult RunGame(const std::vector<std::string>& args);
 
+/// A word as the shell reads it back unchanged.
+std::string ShellQuoted(const std::string& word);
+
+/// The command line of pvgame with these arguments, quoted for the shell.
+std::string GameCommand(const std::vector<std::string>& args);
+
 /// A fresh, empty folder for one test.
 std::filesystem::path ScratchFolder(const std::string& name);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "FrameFixture.h"
 #include "Picture.h"
@@ -216,4 +218,33 @@ TEST(PlayerWindow, FramesCountsTheFramesOfAScriptToo) {
         EXPECT_EQ(run.status, 0) << c.script << ": " << run.err;
         EXPECT_NE(ReadFile(recording).find(c.recorded), std::string::npos) << ReadFile(recording);
     }
+}
+
+// Real X events, as a person gives them: a click on the play button, the back key to free the
+// captured pointer, a click on the pause control. The session's recording, replayed headless,
+// shows where those clicks led.
+TEST(PlayerWindow, RealClicksAndTheBackKeyReachTheControls) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const auto folder = ScratchFolder("clicks");
+    const auto recording = folder / "session.scn", status = folder / "status";
+    const std::string game = GameCommand({"--scene", "PV_GamePlay", "--frames", "420", "--record", recording.string(),
+                                          "--user-dir", (folder / "u1").string()});
+    ASSERT_EQ(std::system(("(" + game + " >/dev/null 2>&1; echo $? > " + ShellQuoted(status.string()) + ") &").c_str()), 0);
+    const std::string person = "id=$(timeout 30 xdotool search --sync --name '^pvgame$' | head -1) && sleep 1 && "
+                               "xdotool mousemove --window $id 640 560 click 1 && sleep 0.5 && "
+                               "xdotool key --window $id Escape && sleep 0.3 && "
+                               "xdotool mousemove --window $id 1200 60 click 1";
+    EXPECT_EQ(std::system(("bash -c " + ShellQuoted(person)).c_str()), 0);
+    for (int waited = 0; waited < 600 && ReadFile(status).empty(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(ReadFile(status), "0\n");
+
+    const std::string recorded = ReadFile(recording);
+    EXPECT_NE(recorded.find("key-down Escape"), std::string::npos) << recorded;
+    WriteFile(folder / "replay.scn", recorded + "expect field %GameManager_KX7 GameManager_KX7.State Paused\n"
+                                                "expect active PausedPanel true\n");
+    const RunResult replay = RunGame({"--headless", "--script", (folder / "replay.scn").string(), "--scene", "PV_GamePlay",
+                                      "--user-dir", (folder / "u2").string()});
+    EXPECT_EQ(replay.status, 0) << replay.err << recorded;
 }
