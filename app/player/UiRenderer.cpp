@@ -76,8 +76,9 @@ void UiRenderer::DrawObject(const GameObject& object, const UiTarget& target) {
     const Text* text = object.Get<Text>();
     if (!image && !slider && !text) return;
     const UiRect rect = Scaled(RectTransform::FrameOf(object.GetTransform(), kReferenceScreen).OnScreen(), target.scale);
-    if (slider && slider->IsEnabled()) DrawSlider(*slider, rect);
-    if (image && image->IsEnabled()) DrawImage(*image, rect, target);
+    const bool imageShown = image && image->IsEnabled();
+    if (imageShown) DrawImage(*image, rect, target);
+    if (slider && slider->IsEnabled()) DrawSlider(*slider, rect, !imageShown);
     if (text && text->IsEnabled()) DrawText(*text, rect, target);
 }
 
@@ -119,9 +120,9 @@ void UiRenderer::DrawTiled(UiRect rect, Vec2 tile, Vec2 uvMin, Vec2 uvMax, Color
         }
 }
 
-void UiRenderer::DrawSlider(const Slider& slider, UiRect rect) {
+void UiRenderer::DrawSlider(const Slider& slider, UiRect rect, bool withTrack) {
     batch_.SetTexture(textures_.White());
-    batch_.Rect(rect.min, rect.max, {0, 0}, {1, 1}, kSliderTrack);
+    if (withTrack) batch_.Rect(rect.min, rect.max, {0, 0}, {1, 1}, kSliderTrack);
     const float fill = slider.NormalizedValue();
     if (fill > 0) batch_.Rect(rect.min, {glm::mix(rect.min.x, rect.max.x, fill), rect.max.y}, {0, 0}, {1, 1}, kSliderFill);
 }

@@ -32,7 +32,7 @@ struct UiTarget {
 };
 
 /// Draws canvases and the immediate-mode GUI: images (colour, sprite, simple, tiled and filled,
-/// sliced ones as simple), sliders (a track and its fill), texts (size runs, wrapped to their rect,
+/// sliced ones as simple), sliders (their fill over a track, or over their own image), texts (size runs, wrapped to their rect,
 /// centred in it). Objects draw in hierarchy order, later ones over earlier ones, as the pointer's
 /// hit test sees them.
 class UiRenderer {
@@ -59,7 +59,8 @@ private:
     void DrawObject(const GameObject& object, const UiTarget& target);
     void DrawImage(const Image& image, UiRect rect, const UiTarget& target);
     void DrawTiled(UiRect rect, Vec2 tile, Vec2 uvMin, Vec2 uvMax, Color color);
-    void DrawSlider(const Slider& slider, UiRect rect);
+    /// The fill, over a track of its own unless the slider's image is its background.
+    void DrawSlider(const Slider& slider, UiRect rect, bool withTrack);
     void DrawText(const Text& text, UiRect rect, const UiTarget& target);
 
     QuadBatch& batch_;
