@@ -221,9 +221,13 @@ class Materials:
         self.folder = folder  # relative to the data folder
         self.files = {}
 
-    def add(self, name, color):
+    def add(self, name, color, texture=None, scale=None):
+        """A material of a colour; with a texture (a picture of scripts/make_textures.py), tinted by
+        the colour and repeated `scale` times across the mesh."""
         path = f"{self.folder}/{name}.json"
         self.files[path] = {"shader": "Standard", "color": color}
+        if texture:
+            self.files[path].update({"mainTexture": f"assets/textures/{texture}.png", "mainTextureScale": scale})
         return path
 
 
@@ -232,19 +236,29 @@ def build(levels, with_geometry, level_order=None, enemy_ai="EnemyPatrol", enemy
     s = Scene()
     s.enemy_ai, s.enemy_distance = enemy_ai, enemy_distance
     mats = Materials("scenes/materials")
-    wall = mats.add("Wall", [0.55, 0.52, 0.48, 1])
-    ground = mats.add("Ground", [0.35, 0.42, 0.3, 1])
-    wall_looks = [mats.add(f"WallLook{i}", c) for i, c in enumerate(
+    # The boundary walls are 240 m long and 4 m high: a brick picture every 2 m; the ground 240 m
+    # square: a speckle picture every 4 m. Each look tints the same picture. The test fixtures,
+    # drawn by nobody, have no pictures (their data folder has none).
+    bricks, earth, planks = ("bricks", [120, 2]), ("ground", [60, 60]), ("planks", [1, 1])
+    # Sounds of scripts/make_sounds.py, likewise only in the game's own scene.
+    dialog_sounds = {"buttonSound": "assets/sounds/button_click.ogg", "lvlComplete": "assets/sounds/level_complete.ogg",
+                     "lvlFail": "assets/sounds/level_fail.ogg"}
+    if not with_geometry:
+        bricks = earth = planks = (None, None)
+        dialog_sounds = {}
+    wall = mats.add("Wall", [0.55, 0.52, 0.48, 1], *bricks)
+    ground = mats.add("Ground", [0.35, 0.42, 0.3, 1], *earth)
+    wall_looks = [mats.add(f"WallLook{i}", c, *bricks) for i, c in enumerate(
         [[0.6, 0.5, 0.4, 1], [0.45, 0.45, 0.5, 1], [0.7, 0.65, 0.55, 1], [0.4, 0.35, 0.3, 1],
          [0.5, 0.55, 0.45, 1], [0.3, 0.3, 0.35, 1]], 1)]
-    ground_looks = [mats.add(f"GroundLook{i}", c) for i, c in enumerate(
+    ground_looks = [mats.add(f"GroundLook{i}", c, *earth) for i, c in enumerate(
         [[0.5, 0.45, 0.3, 1], [0.3, 0.35, 0.3, 1], [0.6, 0.55, 0.4, 1], [0.25, 0.3, 0.2, 1],
          [0.45, 0.5, 0.35, 1], [0.2, 0.22, 0.25, 1]], 1)]
     soldier_mat = mats.add("Soldier", [0.3, 0.35, 0.25, 1])
     enemy_mat = mats.add("Enemy", [0.55, 0.2, 0.15, 1])
     marker_mat = mats.add("Checkpoint", [0.95, 0.8, 0.1, 0.6])
     prisoner_mat = mats.add("Prisoner", [0.9, 0.6, 0.3, 1])
-    crate_mat = mats.add("Crate", [0.5, 0.35, 0.2, 1])
+    crate_mat = mats.add("Crate", [0.5, 0.35, 0.2, 1], *planks)
 
     def geometry(primitive, material):
         return mesh(primitive, material) if with_geometry else []
@@ -275,7 +289,7 @@ def build(levels, with_geometry, level_order=None, enemy_ai="EnemyPatrol", enemy
         comp("GameDialogs_KX7", {
             "successPanel": ref("success"), "failedPanel": ref("failed"), "pausedPanel": ref("paused"),
             "RateUsPanel": ref("rate"), "GameControls": ref("controls"), "PauseBtn": ref("pause"),
-            "mobileControls": ref("mobileCanvas"), "MH": ref("mh")}),
+            "mobileControls": ref("mobileCanvas"), "MH": ref("mh"), **dialog_sounds}),
         comp("SmoothFollow", {"target": ref("player"), "distance": 6, "height": 3, "offset": [0, 1.5, 0]})])
     s.add("introcam", "Opening Camera", pos=[0, 20, -30], components=[
         comp("Camera", {"depth": 1}), comp("SmoothFollow", {"distance": 12, "height": 8})])

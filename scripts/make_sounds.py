@@ -60,11 +60,35 @@ def explosion():
     return out
 
 
+def notes(frequencies, each=0.14, level=0.45):
+    """Short notes one after another, each a sine with its octave, fading."""
+    out = []
+    n = int(each * RATE)
+    for f in frequencies:
+        for i in range(n):
+            t = i / RATE
+            tone = math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)
+            out.append(level * tone / 1.3 * math.exp(-t / (each * 0.6)) * envelope(i, n, 0.004, 0.03))
+    return out
+
+
+def level_complete():
+    """A rising major arpeggio and its octave: the mission is done."""
+    return notes([523.25, 659.25, 783.99, 1046.5], each=0.16)
+
+
+def level_fail():
+    """Three falling notes: the mission failed."""
+    return notes([392.0, 329.63, 261.63], each=0.24)
+
+
 SOUNDS = {
     "tone_a440": tone_a440,
     "button_click": button_click,
     "gunshot": gunshot,
     "explosion": explosion,
+    "level_complete": level_complete,
+    "level_fail": level_fail,
 }
 
 

@@ -4,8 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <SDL_mixer.h>
+
 #include "app/player/SdlAudioBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/Register.h"
 
 using namespace pv;
 using namespace pv::app;
@@ -38,4 +43,31 @@ TEST(SdlAudioBackend, DecodesOurOggToneAtItsLengthAndPitch) {
     const std::uint8_t garbage[] = {'n', 'o', 'p', 'e', 0, 1, 2, 3};
     EXPECT_FALSE(SdlAudioBackend::Decode(garbage, sound, error));
     EXPECT_FALSE(error.empty());
+}
+
+// A source's clip on a mixer channel of its own: playing, looping, stopped; the dialogs' sounds
+// of the gameplay scene load from their files.
+TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
+    Engine engine;
+    engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
+    std::string error;
+    auto opened = SdlAudioBackend::Open(engine, error);
+    ASSERT_TRUE(opened) << error;
+    InstallAudio(engine, std::move(opened));
+    AudioClip* tone = engine.Assets().Load<AudioClip>("assets/sounds/tone_a440.ogg", &error);
+    ASSERT_TRUE(tone) << error;
+    for (const char* sound : {"button_click", "level_complete", "level_fail", "gunshot", "explosion"})
+        EXPECT_TRUE(engine.Assets().Load<AudioClip>(std::string("assets/sounds/") + sound + ".ogg", &error)) << error;
+
+    auto& source = engine.CreateObject("Speaker").Add<AudioSource>();
+    source.clip = tone;
+    source.loop = true;
+    source.Play();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    source.PlayOneShot(*tone);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "a one-shot over the clip";
+    source.Stop();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "Stop ends the source's clip, not its one-shots";
+    Mix_HaltChannel(-1);
+    EXPECT_TRUE(engine.GetLog().Lines().empty());
 }
