@@ -77,7 +77,7 @@ ExitStatus HeadlessRunner::RunText(std::string_view text, const std::string& fil
 }
 
 ExitStatus HeadlessRunner::Run(const ScenarioScript& script) {
-    ScenarioContext context(*engine_, settings_, commands_, frameRunner_);
+    ScenarioContext context(*engine_, settings_, commands_, frameRunner_, beforeStartScene_);
     ExitStatus status = kExitPassed;
     for (const ScenarioStep& step : script.Steps()) {
         try {

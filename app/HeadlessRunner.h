@@ -39,6 +39,8 @@ public:
     /// Runs in Prepare after the classes are registered and before the game's services are added:
     /// the desktop player installs its sound backend here.
     void SetBeforeServices(std::function<void(Engine&)> hook) { beforeServices_ = std::move(hook); }
+    /// Runs just before the script's start scene is created, after the lines that come before it.
+    void SetBeforeStartScene(std::function<void(Engine&)> hook) { beforeStartScene_ = std::move(hook); }
 
 private:
     ExitStatus Run(const ScenarioScript& script);
@@ -51,6 +53,7 @@ private:
     CommandRegistry commands_;
     FrameRunner frameRunner_;
     std::function<void(Engine&)> beforeServices_;
+    std::function<void(Engine&)> beforeStartScene_;
     bool prepared_ = false;
 };
 

@@ -19,9 +19,14 @@ std::string KeyArgument(KeyCode key) {
     return name.empty() ? std::to_string(static_cast<int>(key)) : std::string(name);
 }
 
-std::string Quoted(const std::string& text) {
+// As the scenario language reads a quoted argument back: \n, \" and \\ are its escapes.
+std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -30,8 +35,21 @@ std::string Quoted(const std::string& text) {
 } // namespace
 
 InputRecorder::InputRecorder(Engine& engine, const Input& input, RunSettings settings)
-    : engine_(engine), input_(input), settings_(std::move(settings)) {
-    if (const PrefsStore* store = engine.Service<PrefsStore>()) storeHadValues_ = store->Count() > 0;
+    : engine_(engine), input_(input), settings_(std::move(settings)) {}
+
+// The language sets ints and texts; a float pref is named for the reader to set by hand.
+void InputRecorder::NoteStartingPrefs() {
+    startingPrefs_.clear();
+    const PrefsStore* store = engine_.Service<PrefsStore>();
+    if (!store) return;
+    store->ForEach([this](std::string_view key, const PrefValue& value) {
+        if (const int* i = std::get_if<int>(&value)) startingPrefs_.push_back(fmt::format("pref-set {} int {}", Quoted(key), *i));
+        else if (const auto* text = std::get_if<std::string>(&value))
+            startingPrefs_.push_back(fmt::format("pref-set {} string {}", Quoted(key), Quoted(*text)));
+        else
+            startingPrefs_.push_back(fmt::format("# the float pref {} was {:.9g}: scripts cannot set floats; store it by hand",
+                                                 Quoted(key), std::get<float>(value)));
+    });
 }
 
 void InputRecorder::Note(std::string line) {
@@ -62,10 +80,9 @@ std::string InputRecorder::Header() const {
     if (settings_.platform) replay += " --platform " + *settings_.platform;
     if (settings_.device) replay += " --device " + Quoted(*settings_.device);
     std::string header = fmt::format("# A session recorded by the desktop player: {} frames at {} fps.\n", frame_, settings_.fps);
-    header += "# Replay it headless, frame for frame:\n#   " + replay + "\n";
-    if (storeHadValues_)
-        header += "# The session began with the prefs stored in " + settings_.userDir +
-                  "; replay with --user-dir set to a copy of that folder as it was.\n";
+    header += "# Replay it headless, frame for frame, with a fresh user folder (--user-dir):\n#   " + replay + "\n";
+    if (!startingPrefs_.empty()) header += "# The prefs stored when it began:\n";
+    for (const std::string& line : startingPrefs_) header += line + "\n";
     return header;
 }
 

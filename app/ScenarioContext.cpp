@@ -9,8 +9,9 @@
 namespace pv::app {
 
 ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands,
-                                 FrameRunner frameRunner)
-    : engine_(engine), settings_(settings), commands_(commands), frameRunner_(std::move(frameRunner)) {}
+                                 FrameRunner frameRunner, std::function<void(Engine&)> beforeStartScene)
+    : engine_(engine), settings_(settings), commands_(commands), frameRunner_(std::move(frameRunner)),
+      beforeStartScene_(std::move(beforeStartScene)) {}
 
 void ScenarioContext::RunOneFrame() {
     if (frameRunner_) frameRunner_(engine_);
@@ -20,6 +21,7 @@ void ScenarioContext::RunOneFrame() {
 void ScenarioContext::StartScene() {
     if (started_) return;
     started_ = true;
+    if (beforeStartScene_) beforeStartScene_(engine_);
     const std::string scene = settings_.scene.value_or("0");
     std::string error;
     if (!engine_.Scenes().LoadNow(scene, error))

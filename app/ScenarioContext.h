@@ -28,7 +28,7 @@ struct ScenarioStopped {};
 class ScenarioContext {
 public:
     ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands,
-                    FrameRunner frameRunner = {});
+                    FrameRunner frameRunner = {}, std::function<void(Engine&)> beforeStartScene = {});
 
     Engine& GetEngine() { return engine_; }
     const Engine& GetEngine() const { return engine_; }
@@ -63,6 +63,7 @@ private:
     const RunSettings& settings_;
     const CommandRegistry& commands_;
     FrameRunner frameRunner_;
+    std::function<void(Engine&)> beforeStartScene_;
     std::map<std::string, std::size_t, std::less<>> marks_;
     bool started_ = false;
 };

@@ -64,6 +64,9 @@ std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& set
         else InstallAudio(engine, std::move(backend));
     });
     runner->SetFrameRunner([this](Engine& engine) { StepFrame(engine); });
+    runner->SetBeforeStartScene([this](Engine&) {
+        if (recorder_) recorder_->NoteStartingPrefs();
+    });
     if (!runner->Prepare()) return nullptr;
     Engine& engine = runner->GetEngine();
     Input* input = engine.Service<Input>();
@@ -91,6 +94,7 @@ int DesktopPlayer::RunSession(HeadlessRunner& runner) {
     Engine& engine = runner.GetEngine();
     const std::string start = invocation_.settings.scene.value_or("0");
     std::string error;
+    if (recorder_) recorder_->NoteStartingPrefs();
     if (!engine.Scenes().LoadNow(start, error)) {
         err_ << "start scene '" << start << "': " << error << '\n';
         return kExitUnusable;

@@ -11,6 +11,7 @@
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PrefsStore.h"
 
 using namespace pv;
 using namespace pv::app;
@@ -89,4 +90,29 @@ TEST(InputRecorder, ClosingTheWindowIsWrittenAsQuit) {
     const std::string script = recorder.Script(false);
     EXPECT_NE(script.find("frames 4\nquit\n"), std::string::npos) << script;
     EXPECT_EQ(script.find("frames 5"), std::string::npos) << script;
+}
+
+TEST(InputRecorder, ThePrefsOfTheStartAreSetAgainFirst) {
+    std::ostringstream err;
+    HeadlessRunner session(FixtureSettings("-session"), err);
+    ASSERT_TRUE(session.Prepare());
+    Engine& engine = session.GetEngine();
+    auto& recorder = engine.AddService(std::make_unique<InputRecorder>(engine, *engine.Service<Input>(), FixtureSettings("-session")));
+    session.SetBeforeStartScene([&](Engine&) { recorder.NoteStartingPrefs(); });
+    PrefsStore& store = *engine.Service<PrefsStore>();
+    store.SetInt("selectedlevel", 12);
+    store.SetFloat("volume", 0.5f);
+    // Prefs a script stores before its start scene count as the start; later ones are the session's.
+    ASSERT_EQ(session.RunText("pref-set \"player name\" string \"Ann \\\"A\\\"\\nB\"\nframes 2\npref-set late int 1\nframes 1\n", "s.scn"),
+              kExitPassed)
+        << err.str();
+    const std::string recorded = recorder.Script();
+    EXPECT_NE(recorded.find("pref-set \"selectedlevel\" int 12\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("the float pref \"volume\" was 0.5"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("late"), std::string::npos) << recorded;
+
+    std::ostringstream replayErr;
+    HeadlessRunner replay(FixtureSettings("-replay"), replayErr);
+    const std::string script = recorded + "expect pref selectedlevel 12\nexpect pref \"player name\" \"Ann \\\"A\\\"\\nB\"\n";
+    EXPECT_EQ(replay.RunText(script, "r.scn"), kExitPassed) << replayErr.str() << "\n" << script;
 }
