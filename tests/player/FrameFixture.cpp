@@ -60,7 +60,8 @@ void WriteFrameFixture(const std::filesystem::path& folder) {
     WriteText(folder / "materials/Checker.json",
               R"({"shader": "Standard", "mainTexture": "textures/checker.png", "mainTextureScale": [2, 2]})");
     std::filesystem::create_directories(folder / "textures");
-    const std::uint8_t checker[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+    // Rows from the top: red, blue; blue, green. Read the right way round, the top-left is red.
+    const std::uint8_t checker[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255};
     stbi_write_png((folder / "textures/checker.png").string().c_str(), 2, 2, 4, checker, 8);
     // 50 x 50 white: half a metre at the sprites' 100 pixels a metre.
     const std::vector<std::uint8_t> white(50 * 50 * 4, 255);

@@ -25,8 +25,6 @@ std::string ReadFile(const std::filesystem::path& file) {
 void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 bool IsBlue(Picture::Rgb c) { return c.b > 110 && c.b > c.r + 60 && c.b > c.g + 20; }
-bool IsRed(Picture::Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
-bool IsPureBlue(Picture::Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
 
 // Presses and releases the pointer at a point of the reference screen (bottom-left origin).
 std::string Tap(int x, int y) {
@@ -78,16 +76,15 @@ TEST(PlayerWindow, FixtureFrameShowsEachThingAtItsPlace) {
     EXPECT_TRUE(Near(p.Mean(460, 480), {128, 0, 255}, 10));
     EXPECT_FALSE(Near(p.Mean(500, 480), {128, 0, 255}, 60));
 
-    // The wall's checker: 4 x 4 cells of 180 x 120 pixels from (280, 120); neighbours differ,
-    // diagonal ones match, and each cell is red or blue as the texture has it.
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const auto at = [&](int c, int r) { return p.Mean(370 + 180 * c, 180 + 120 * r, 3); };
-            const auto cell = at(column, row);
-            EXPECT_TRUE(IsRed(cell) || IsPureBlue(cell)) << column << "," << row;
-            EXPECT_NE(IsRed(cell), IsRed(at(column + 1, row))) << column << "," << row;
-            EXPECT_EQ(IsRed(cell), IsRed(at(column + 1, row + 1))) << column << "," << row;
-        }
+    // The wall's texture: 4 x 4 cells of 180 x 120 pixels from (280, 120), the picture twice each
+    // way and the right way round (red top-left, green bottom-right), not mirrored.
+    const auto cell = [&](int column, int row) { return p.Mean(370 + 180 * column, 180 + 120 * row, 3); };
+    const Picture::Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
+    for (int column = 0; column < 4; ++column) {
+        const bool left = column % 2 == 0;
+        EXPECT_TRUE(Near(cell(column, 0), left ? red : blue, 25)) << "top row, column " << column;
+        EXPECT_TRUE(Near(cell(column, 1), left ? blue : green, 25)) << "second row, column " << column;
+    }
 }
 
 TEST(PlayerWindow, ResizedWindowKeepsTheInterfaceAnchored) {
