@@ -55,14 +55,15 @@ DesktopPlayer::DesktopPlayer(const Invocation& invocation, std::unique_ptr<Playe
 
 DesktopPlayer::~DesktopPlayer() = default;
 
-std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& settings) {
+std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& settings, bool withSound) {
     auto runner = std::make_unique<HeadlessRunner>(settings, err_);
-    runner->SetBeforeServices([this](Engine& engine) {
-        std::string error;
-        auto backend = SdlAudioBackend::Open(engine, error);
-        if (!backend) err_ << "pvgame: no sound (" << error << ")\n";
-        else InstallAudio(engine, std::move(backend));
-    });
+    if (withSound)
+        runner->SetBeforeServices([this](Engine& engine) {
+            std::string error;
+            auto backend = SdlAudioBackend::Open(engine, error);
+            if (!backend) err_ << "pvgame: no sound (" << error << ")\n";
+            else InstallAudio(engine, std::move(backend));
+        });
     runner->SetFrameRunner([this](Engine& engine) { StepFrame(engine); });
     runner->SetBeforeStartScene([this](Engine&) {
         if (recorder_) recorder_->NoteStartingPrefs();
@@ -82,7 +83,7 @@ std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& set
 
 int DesktopPlayer::Run() {
     if (invocation_.player.overview) return RunOverview();
-    auto runner = MakeRunner(invocation_.settings);
+    auto runner = MakeRunner(invocation_.settings, true);
     if (!runner) return kExitUnusable;
     nextFrameDue_ = FrameTimings::Clock::now();
     const int status = invocation_.mode == AppMode::Script ? RunScript(*runner) : RunSession(*runner);
@@ -226,7 +227,7 @@ int DesktopPlayer::RunOverview() {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / fmt::format("pvgame-overview-{}", static_cast<long long>(SDL_GetTicks64()));
     settings.userDir = scratch.string();
-    auto runner = MakeRunner(settings);
+    auto runner = MakeRunner(settings, false); // a picture has nothing to hear
     int status = kExitUnusable;
     if (runner) {
         std::string error;

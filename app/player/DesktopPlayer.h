@@ -40,7 +40,7 @@ private:
     int RunSession(HeadlessRunner& runner);
     int RunScript(HeadlessRunner& runner);
     int RunOverview();
-    std::unique_ptr<HeadlessRunner> MakeRunner(const RunSettings& settings);
+    std::unique_ptr<HeadlessRunner> MakeRunner(const RunSettings& settings, bool withSound);
     /// Frames until the game quits, the window is closed or --frames have run.
     void RunOn(Engine& engine);
     /// One frame as a script or a session runs it: events, the simulation step, drawing, presenting.
