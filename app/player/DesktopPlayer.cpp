@@ -243,6 +243,13 @@ int DesktopPlayer::RunOverview() {
                 status = kExitUnusable;
             }
             window_->Present();
+            // Without a file to write, the picture stays on screen until the window is closed.
+            while (!invocation_.player.screenshot && !closeRequested_) {
+                PumpEvents();
+                renderer_->DrawMap(engine, picture->view, picture->spawnPoints, window_->DrawableSize());
+                window_->Present();
+                SDL_Delay(30);
+            }
         }
     }
     runner.reset();

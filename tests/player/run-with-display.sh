@@ -8,5 +8,8 @@ if ! command -v xvfb-run >/dev/null; then
   exit 77
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
+# Under the sanitizers (make sanitize): the display's own libraries (dbus, Mesa's drivers) keep
+# memory to the end of the process, which is not ours to free.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
