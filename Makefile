@@ -1,4 +1,5 @@
-# The two commands of the README: `make play` runs the game, `make test` runs the tests.
+# The two commands of the README: `make play` runs the game (in a window where a display exists,
+# else the headless demo: pvgame decides at run time), `make test` runs the tests.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -35,6 +36,7 @@ fuzz: deps
 # The whole benchmark suite and its peers; writes the figures' table of bench/README.md.
 bench: build
 	@scripts/bench_report.py $(BUILD)/bench/pvgame_bench
+	@bench/player/frame_time.sh $(BUILD)
 
 clean:
 	rm -rf build build-asan build-fuzz

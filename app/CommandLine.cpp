@@ -9,6 +9,18 @@
 
 namespace pv::app {
 
+void CommandLine::AddPlayerOptions(CLI::App& app, PlayerRequest& player) {
+    app.add_option("--width", player.width, "window width in pixels")->check(CLI::Range(64, 7680))->capture_default_str();
+    app.add_option("--height", player.height, "window height in pixels")->check(CLI::Range(64, 4320))->capture_default_str();
+    app.add_option("--frames", player.frames, "stop after N frames")->check(CLI::Range(0LL, 100000000LL));
+    app.add_option("--screenshot", player.screenshot, "write the last frame drawn to this PNG file");
+    app.add_option("--record", player.record, "write the session's inputs to this file as a scenario script");
+    app.add_option("--overview", player.overview, "a picture of this level of the gameplay scene from above")
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--timings", player.timings, "write the median simulation, drawing and presenting times (JSON)");
+    app.add_flag("--fast", player.fast, "run frames as fast as the machine allows instead of in real time");
+}
+
 std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                              int& exitStatus) {
     Invocation inv;
@@ -22,7 +34,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     std::string scene;
     std::string platform, device, logOut, eventsOut;
     app.add_flag("--headless", inv.headless, "run without a window");
-    app.add_option("--script", script, "scenario script to play (headless)");
+    app.add_option("--script", script, "scenario script to play (in the window where a display exists, unless --headless)");
     app.add_option("--data", s.dataDir, "scenes and assets folder")->capture_default_str();
     app.add_option("--user-dir", s.userDir, "prefs, caches and analytics folder")->capture_default_str();
     app.add_option("--scene", scene, "start scene, by name or build index (default: build index 0)");
@@ -35,6 +47,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     app.add_option("--events-out", eventsOut, "write the run's analytics events to this file");
     app.add_flag("--trace", s.trace, "print each command and the frame count to stderr");
     app.add_flag("--open-urls", s.openUrls, "hand URL-open requests to the system (safe schemes only)");
+    AddPlayerOptions(app, inv.player);
 
     CLI::App* sceneCommand = app.add_subcommand("scene", "scene file tools")->require_subcommand(1);
     CLI::App* check = sceneCommand->add_subcommand("check", "check a scene file and print ok or the error");

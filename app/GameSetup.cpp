@@ -92,8 +92,8 @@ ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, Servic
     services.deviceProfile = settings.device;
     services.openUrls = settings.openUrls;
     services.recordingDoubles = doubles == ServiceDoubles::Recording;
-    // Every run of this build is headless (the desktop player comes later): answers arrive in the
-    // frame after their request, so a run repeats frame for frame.
+    // Headless and in the window alike, answers arrive in the frame after their request, so a run
+    // repeats frame for frame and a session recorded in the window replays headless.
     services.http.settleEachFrame = true;
     return services;
 }

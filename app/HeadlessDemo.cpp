@@ -34,7 +34,8 @@ void Report(Engine& engine, std::size_t& printed, std::string& scene, std::ostre
 }
 } // namespace
 
-int HeadlessDemo::Run(const RunSettings& settings, std::ostream& out, std::ostream& err) {
+int HeadlessDemo::Run(const RunSettings& settings, std::ostream& out, std::ostream& err,
+                      std::optional<long long> frameCount) {
     HeadlessRunner runner(settings, err);
     if (!runner.Prepare()) return kExitUnusable;
     Engine& engine = runner.GetEngine();
@@ -44,11 +45,12 @@ int HeadlessDemo::Run(const RunSettings& settings, std::ostream& out, std::ostre
         err << "start scene '" << start << "': " << error << '\n';
         return kExitUnusable;
     }
-    out << fmt::format("pvgame: headless demo, {} s of simulated time at {} fps\n", kSeconds, settings.fps);
+    const auto frames = frameCount.value_or(static_cast<long long>(kSeconds * settings.fps));
+    out << fmt::format("pvgame: headless demo, {} s of simulated time at {} fps\n",
+                       static_cast<double>(frames) / settings.fps, settings.fps);
     std::size_t printed = 0;
     std::string scene;
     Report(engine, printed, scene, out);
-    const auto frames = static_cast<long long>(kSeconds * settings.fps);
     for (long long i = 0; i < frames && !engine.HasQuit(); ++i) {
         engine.RunFrame();
         Report(engine, printed, scene, out);

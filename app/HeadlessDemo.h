@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 
 #include "app/scenario/RunSettings.h"
 
@@ -11,8 +12,10 @@ class HeadlessDemo {
 public:
     static constexpr double kSeconds = 5;
 
-    /// 0 after the run; 2 when the build list or the start scene cannot be loaded.
-    static int Run(const RunSettings& settings, std::ostream& out, std::ostream& err);
+    /// 0 after the run; 2 when the build list or the start scene cannot be loaded. `frames`
+    /// replaces the usual kSeconds of simulated time.
+    static int Run(const RunSettings& settings, std::ostream& out, std::ostream& err,
+                   std::optional<long long> frames = std::nullopt);
 };
 
 } // namespace pv::app

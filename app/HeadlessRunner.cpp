@@ -41,6 +41,7 @@ bool HeadlessRunner::Prepare() {
     std::error_code ignored; // a folder that cannot be made is reported by the service that needs it
     std::filesystem::create_directories(settings_.userDir, ignored);
     GameSetup::RegisterClasses(*engine_);
+    if (beforeServices_) beforeServices_(*engine_);
     try {
         GameSetup::InstallServices(*engine_, settings_);
     } catch (const std::exception& e) { // a device profile that cannot be read, say
@@ -77,7 +78,7 @@ ExitStatus HeadlessRunner::RunText(std::string_view text, const std::string& fil
 }
 
 ExitStatus HeadlessRunner::Run(const ScenarioScript& script) {
-    ScenarioContext context(*engine_, settings_, commands_);
+    ScenarioContext context(*engine_, settings_, commands_, frameRunner_, beforeStartScene_);
     ExitStatus status = kExitPassed;
     for (const ScenarioStep& step : script.Steps()) {
         try {
@@ -85,6 +86,8 @@ ExitStatus HeadlessRunner::Run(const ScenarioScript& script) {
             Trace(step.line);
             if (!step.command->run) throw ScenarioError::Unavailable(step.line.command);
             step.command->run(context, step.line);
+        } catch (const ScenarioStopped&) {
+            break;
         } catch (const ScenarioError& e) {
             err_ << e.At(step.line.Location()).what() << '\n';
             status = e.Status();

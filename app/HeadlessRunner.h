@@ -6,6 +6,7 @@
 
 #include "app/scenario/CommandRegistry.h"
 #include "app/scenario/RunSettings.h"
+#include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 
 namespace pv {
@@ -33,6 +34,13 @@ public:
 
     Engine& GetEngine() { return *engine_; }
     CommandRegistry& Commands() { return commands_; }
+    /// How the script's frames run (the desktop player draws each one); the engine's frame by default.
+    void SetFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
+    /// Runs in Prepare after the classes are registered and before the game's services are added:
+    /// the desktop player installs its sound backend here.
+    void SetBeforeServices(std::function<void(Engine&)> hook) { beforeServices_ = std::move(hook); }
+    /// Runs just before the script's start scene is created, after the lines that come before it.
+    void SetBeforeStartScene(std::function<void(Engine&)> hook) { beforeStartScene_ = std::move(hook); }
 
 private:
     ExitStatus Run(const ScenarioScript& script);
@@ -43,6 +51,9 @@ private:
     std::ostream& err_;
     std::unique_ptr<Engine> engine_;
     CommandRegistry commands_;
+    FrameRunner frameRunner_;
+    std::function<void(Engine&)> beforeServices_;
+    std::function<void(Engine&)> beforeStartScene_;
     bool prepared_ = false;
 };
 

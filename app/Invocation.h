@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PlayerRequest.h"
 #include "app/scenario/RunSettings.h"
 
 namespace pv::app {
@@ -9,7 +10,7 @@ namespace pv::app {
 /// What `pvgame` was asked to do.
 enum class AppMode {
     Demo,       ///< no script: the desktop player where a display exists, else the headless demo
-    Script,     ///< --headless --script FILE
+    Script,     ///< --script FILE: in the window where a display exists (unless --headless), else headless
     SceneCheck, ///< scene check FILE
     LevelCheck, ///< level check [FILE]: the gameplay scene's rules
     Events,     ///< events: the analytics table
@@ -24,6 +25,7 @@ struct Invocation {
     bool headless = false;
     std::optional<std::string> passFile; ///< cipher: the pass phrase's file; absent: PVGAME_CIPHER_PASS
     RunSettings settings;
+    PlayerRequest player;
 };
 
 } // namespace pv::app

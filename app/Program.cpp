@@ -15,18 +15,15 @@
 
 namespace pv::app {
 
-int Program::Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Program::Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  const PlayerLauncher& launcher) {
     int status = 0;
     const std::optional<Invocation> invocation = CommandLine::Parse(argc, argv, out, err, status);
-    return invocation ? Run(*invocation, out, err) : status;
+    return invocation ? Run(*invocation, out, err, launcher) : status;
 }
 
-int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& err, const PlayerLauncher& launcher) {
     switch (invocation.mode) {
-    case AppMode::Script: {
-        HeadlessRunner runner(invocation.settings, err);
-        return runner.RunFile(invocation.file);
-    }
     case AppMode::SceneCheck: return CheckScene(invocation, out);
     case AppMode::LevelCheck: return CheckLevels(invocation, out);
     case AppMode::Events: return EventsTable::Print(invocation.settings.userDir, out, err);
@@ -36,12 +33,25 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
             invocation.mode == AppMode::CipherEncrypt ? CipherDirection::Encrypt : CipherDirection::Decrypt;
         return CipherCommand::Run(direction, invocation.passFile, CipherCommand::PassVariable(), std::cin, out, err);
     }
+    case AppMode::Script:
     case AppMode::Demo:
-        // The desktop player takes over here where a display exists; until it is built, every
-        // run without a script is the headless demo.
-        return HeadlessDemo::Run(invocation.settings, out, err);
+        if (!invocation.headless && launcher)
+            if (const std::optional<int> status = launcher(invocation, out, err)) return *status;
+        return RunHeadless(invocation, out, err);
     }
     return kExitUnusable;
+}
+
+int Program::RunHeadless(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    if (invocation.player.NeedsWindow()) {
+        err << "--screenshot, --record, --overview and --timings need a window: no display here\n";
+        return kExitUnusable;
+    }
+    if (invocation.mode == AppMode::Script) {
+        HeadlessRunner runner(invocation.settings, err);
+        return runner.RunFile(invocation.file);
+    }
+    return HeadlessDemo::Run(invocation.settings, out, err, invocation.player.frames);
 }
 
 int Program::CheckScene(const Invocation& invocation, std::ostream& out) {

@@ -14,6 +14,17 @@ packages=(
   clang
   # the formatting check of CI
   clang-format
+  libsdl2-dev          # the desktop player's window, input and OpenGL context
+  libsdl2-mixer-dev    # its sound (WAV and OGG Vorbis)
+  libsdl2-ttf-dev      # its texts
+  libepoxy-dev         # OpenGL 3.3 core functions, loaded at run time
+  fonts-dejavu-core    # the font the texts are drawn in
+  vorbis-tools         # oggenc, for scripts/make_sounds.py
+  xvfb                 # a virtual display for the player's tests and benchmark
+  xauth                # which xvfb-run needs
+  libgl1-mesa-dri      # Mesa's software OpenGL (llvmpipe) under that display
+  mesa-utils           # glxinfo, to see which OpenGL a machine offers
+  xdotool              # real clicks and keys in the player's window, for its tests
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     RegisterUrls(commands);
     RegisterAds(commands);
     RegisterPlay(commands);
+    RegisterReplay(commands);
 }
 
 } // namespace pv::app

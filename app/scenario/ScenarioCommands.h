@@ -40,6 +40,8 @@ public:
     static void RegisterAds(CommandRegistry& commands);
     /// walk-to, shoot: playing through the player's own controls.
     static void RegisterPlay(CommandRegistry& commands);
+    /// key-down, key-up and expect position: the frame-exact lines of recorded sessions.
+    static void RegisterReplay(CommandRegistry& commands);
 };
 
 } // namespace pv::app

@@ -13,12 +13,20 @@
 
 namespace pv::app {
 
-ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands)
-    : engine_(engine), settings_(settings), commands_(commands) {}
+ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands,
+                                 FrameRunner frameRunner, std::function<void(Engine&)> beforeStartScene)
+    : engine_(engine), settings_(settings), commands_(commands), frameRunner_(std::move(frameRunner)),
+      beforeStartScene_(std::move(beforeStartScene)) {}
+
+void ScenarioContext::RunOneFrame() {
+    if (frameRunner_) frameRunner_(engine_);
+    else engine_.RunFrame();
+}
 
 void ScenarioContext::StartScene() {
     if (started_) return;
     started_ = true;
+    if (beforeStartScene_) beforeStartScene_(engine_);
     const std::string scene = settings_.scene.value_or("0");
     std::string error;
     if (!engine_.Scenes().LoadNow(scene, error))
@@ -26,7 +34,7 @@ void ScenarioContext::StartScene() {
 }
 
 void ScenarioContext::RunFrames(long long n) {
-    for (long long i = 0; i < n && !GameHasQuit(); ++i) engine_.RunFrame();
+    for (long long i = 0; i < n && !GameHasQuit(); ++i) RunOneFrame();
 }
 
 long long ScenarioContext::FramesFor(double seconds) const {
@@ -41,7 +49,7 @@ bool ScenarioContext::RunUntil(const std::function<bool()>& holds, double maxSec
     if (holds()) return true;
     const long long frames = FramesFor(maxSeconds);
     for (long long i = 0; i < frames && !GameHasQuit(); ++i) {
-        engine_.RunFrame();
+        RunOneFrame();
         if (holds()) return true;
     }
     return false;

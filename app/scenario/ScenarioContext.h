@@ -18,11 +18,19 @@ class GameObject;
 
 namespace pv::app {
 
+/// Runs one frame of a script: the engine's frame headless; the desktop player also draws it. It
+/// may throw ScenarioStopped to end the run early (the window was closed, --frames ran out).
+using FrameRunner = std::function<void(Engine& engine)>;
+
+/// Ends a script run where it stands, with the status of the lines run so far.
+struct ScenarioStopped {};
+
 /// What the commands of a running script share: the engine, the run's settings, the frame loop
 /// and the checkpoints of `mark`.
 class ScenarioContext {
 public:
-    ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands);
+    ScenarioContext(Engine& engine, const RunSettings& settings, const CommandRegistry& commands,
+                    FrameRunner frameRunner = {}, std::function<void(Engine&)> beforeStartScene = {});
 
     Engine& GetEngine() { return engine_; }
     const Engine& GetEngine() const { return engine_; }
@@ -54,9 +62,13 @@ public:
     std::size_t MarkOf(std::string_view channel) const;
 
 private:
+    void RunOneFrame();
+
     Engine& engine_;
     const RunSettings& settings_;
     const CommandRegistry& commands_;
+    FrameRunner frameRunner_;
+    std::function<void(Engine&)> beforeStartScene_;
     std::map<std::string, std::size_t, std::less<>> marks_;
     bool started_ = false;
 };

@@ -19,6 +19,8 @@ const Canvas& Canvas::RootCanvas() const {
     return *root;
 }
 
-void Canvas::Bind(ClassBuilder<Canvas>& c) { c.Field("sortingOrder", &Canvas::sortingOrder_); }
+void Canvas::Bind(ClassBuilder<Canvas>& c) {
+    c.Field("sortingOrder", &Canvas::sortingOrder_).Field("renderMode", &Canvas::renderMode_);
+}
 
 } // namespace pv

@@ -17,14 +17,21 @@ UiRect RectTransform::ScreenRect(Vec2 screen) const { return FrameOf(GetTransfor
 
 RectTransform::Frame RectTransform::FrameOf(const Transform& transform, Vec2 screen) {
     // Up to the root canvas (or the top), then down again, each rect placed in its parent's frame:
-    // the way up is kept in a list, not on the call stack, so that any depth of nesting fits.
+    // the way up is kept in a list, not on the call stack, so that any depth of nesting fits. A
+    // world-space canvas is a frame of its own, in the world, not on the screen.
     std::vector<const RectTransform*> rects;
+    Frame frame = ScreenFrame(screen);
     for (const Transform* t = &transform; t; t = t->Parent()) {
         const GameObject& object = t->GetGameObject();
-        if (const Canvas* canvas = object.Get<Canvas>(); canvas && canvas->IsRootCanvas()) break;
+        const Canvas* canvas = object.Get<Canvas>();
+        if (canvas && canvas->IsWorldSpace()) {
+            const RectTransform* rect = object.Get<RectTransform>();
+            frame = rect ? rect->OwnFrame() : Frame{};
+            break;
+        }
+        if (canvas && canvas->IsRootCanvas()) break;
         if (const RectTransform* rect = object.Get<RectTransform>()) rects.push_back(rect);
     }
-    Frame frame = ScreenFrame(screen);
     for (auto it = rects.rbegin(); it != rects.rend(); ++it) frame = (*it)->PlaceIn(frame);
     return frame;
 }
@@ -40,6 +47,13 @@ RectTransform::Frame RectTransform::PlaceIn(const Frame& parent) const {
     frame.origin = parent.origin + parent.scale * pivotInParent;
     frame.scale = parent.scale * Vec2(scale.x, scale.y);
     frame.local = {-pivot_ * size, (Vec2(1, 1) - pivot_) * size};
+    return frame;
+}
+
+// A world canvas's own rect in canvas units; its Transform places it in the world.
+RectTransform::Frame RectTransform::OwnFrame() const {
+    Frame frame;
+    frame.local = {-pivot_ * sizeDelta_, (Vec2(1, 1) - pivot_) * sizeDelta_};
     return frame;
 }
 

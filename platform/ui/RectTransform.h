@@ -41,14 +41,15 @@ public:
         UiRect local;
         UiRect OnScreen() const { return UiRect::Spanning(origin + scale * local.min, origin + scale * local.max); }
     };
-    /// The frame of any object in a UI tree: a root canvas spans the screen, an object without a
-    /// rect transform shares its parent's frame.
+    /// The frame of any object in a UI tree: a root canvas spans the screen (a world-space one is
+    /// its own rect in canvas units), an object without a rect transform shares its parent's frame.
     static Frame FrameOf(const Transform& transform, Vec2 screen);
 
     static void Bind(ClassBuilder<RectTransform>& c);
 
 private:
     Frame PlaceIn(const Frame& parent) const;
+    Frame OwnFrame() const;
 
     Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};

@@ -21,6 +21,7 @@ void RegisterUiClasses(ClassDB& db) {
     db.RegisterEnum<kImageTypeNames>("ImageType");
     db.RegisterEnum<kFillMethodNames>("FillMethod");
     db.RegisterEnum<kClickArgumentNames>("ClickArgument");
+    db.RegisterEnum<kRenderModeNames>("RenderMode");
     db.RegisterRecord<ClickBinding>("ClickBinding");
     db.Register<RectTransform, Component>("RectTransform");
     db.Register<Canvas>("Canvas");

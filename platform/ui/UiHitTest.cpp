@@ -38,7 +38,7 @@ void CollectDrawn(const Transform& root, std::vector<const GameObject*>& out) {
 std::vector<Canvas*> UiHitTest::CanvasesTopmostFirst(const Engine& engine) {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : engine.FindComponents<Canvas>())
-        if (canvas->IsEnabled() && canvas->IsRootCanvas()) canvases.push_back(canvas);
+        if (canvas->IsEnabled() && canvas->IsRootCanvas() && !canvas->IsWorldSpace()) canvases.push_back(canvas);
     std::ranges::reverse(canvases);
     std::ranges::stable_sort(canvases, std::greater<>{}, &Canvas::SortingOrder);
     return canvases;

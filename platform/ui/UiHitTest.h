@@ -20,7 +20,7 @@ public:
     /// The button a press at the screen point (bottom-left origin, reference pixels) clicks, or null.
     static Button* FindButtonAt(const Engine& engine, Vec2 point, Vec2 screen = kReferenceScreen);
 
-    /// Enabled root canvases of the loaded scenes, topmost first.
+    /// Enabled screen-space root canvases of the loaded scenes, topmost first.
     static std::vector<Canvas*> CanvasesTopmostFirst(const Engine& engine);
 
 private:

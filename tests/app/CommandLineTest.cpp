@@ -137,3 +137,37 @@ TEST(Program, TheDemoPlaysTheStartSceneAndPrintsWhatHappened) {
                    "[frame 1] info: Probe started: Probe\n"
                    "pvgame: ran 50 frames\n");
 }
+
+TEST(CommandLine, ThePlayersOptions) {
+    const Parsed p = Parse({"--frames", "120", "--screenshot", "f.png", "--record", "r.scn", "--overview", "4", "--timings",
+                            "t.json", "--fast", "--width", "800", "--height", "600"});
+    ASSERT_TRUE(p.invocation) << p.err;
+    const PlayerRequest& player = p.invocation->player;
+    EXPECT_EQ(player.frames, 120);
+    EXPECT_EQ(player.screenshot, "f.png");
+    EXPECT_EQ(player.record, "r.scn");
+    EXPECT_EQ(player.overview, 4);
+    EXPECT_EQ(player.timings, "t.json");
+    EXPECT_TRUE(player.fast);
+    EXPECT_EQ(player.width, 800);
+    EXPECT_EQ(player.height, 600);
+    EXPECT_TRUE(player.NeedsWindow());
+    EXPECT_FALSE(Parse({"--frames", "5"}).invocation->player.NeedsWindow()) << "--frames also bounds the headless demo";
+    for (const char* bad : {"--width=10", "--frames=-1", "--overview=x"}) {
+        const Parsed b = Parse({bad});
+        EXPECT_FALSE(b.invocation) << bad;
+        EXPECT_EQ(b.status, 2) << bad;
+    }
+}
+
+TEST(Program, WithoutAWindowThePlayersPicturesAreRefusedAndFramesBoundTheDemo) {
+    std::string out;
+    const std::string user = ::testing::TempDir() + "/pvgame-demo-frames";
+    EXPECT_EQ(RunMain({"--screenshot", "x.png", "--user-dir", user.c_str()}, out), 2);
+    EXPECT_EQ(out, "--screenshot, --record, --overview and --timings need a window: no display here\n");
+    EXPECT_EQ(RunMain({"--data", PVGAME_TEST_DIR "/scenarios", "--user-dir", user.c_str(), "--fps", "10", "--frames", "3"},
+                      out),
+              0);
+    EXPECT_NE(out.find("0.3 s of simulated time"), std::string::npos) << out;
+    EXPECT_NE(out.find("ran 3 frames"), std::string::npos) << out;
+}

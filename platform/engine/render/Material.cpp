@@ -25,6 +25,16 @@ void Material::SetColor(Color color) {
     Changed();
 }
 
+void Material::SetMainTextureScale(Vec2 scale) {
+    mainTextureScale_ = scale;
+    Changed();
+}
+
+void Material::SetMainTextureOffset(Vec2 offset) {
+    mainTextureOffset_ = offset;
+    Changed();
+}
+
 bool Material::HasProperty(const std::string& property) const {
     return floats_.contains(property) || colors_.contains(property) || textures_.contains(property);
 }
@@ -62,6 +72,8 @@ void Material::SetTexture(const std::string& property, Ref<Texture> texture) {
 void Material::CopyPropertiesFrom(const Material& other) {
     if (&other == this) return;
     mainTexture_ = other.mainTexture_;
+    mainTextureScale_ = other.mainTextureScale_;
+    mainTextureOffset_ = other.mainTextureOffset_;
     color_ = other.color_;
     floats_ = other.floats_;
     colors_ = other.colors_;
@@ -92,6 +104,12 @@ Color ColorFrom(const nlohmann::json& j, const std::string& where) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
+Vec2 PairFrom(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw std::runtime_error(where + ": expected two numbers [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
 Texture* TextureFrom(Engine& engine, const nlohmann::json& j, const std::string& where) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) throw std::runtime_error(where + ": expected a texture path");
@@ -118,6 +136,9 @@ std::unique_ptr<Material> Material::Load(Engine& engine, const std::string& path
     }
     if (doc.contains("color")) m->color_ = ColorFrom(doc["color"], at + " color");
     if (doc.contains("mainTexture")) m->mainTexture_ = TextureFrom(engine, doc["mainTexture"], at + " mainTexture");
+    if (doc.contains("mainTextureScale")) m->mainTextureScale_ = PairFrom(doc["mainTextureScale"], at + " mainTextureScale");
+    if (doc.contains("mainTextureOffset"))
+        m->mainTextureOffset_ = PairFrom(doc["mainTextureOffset"], at + " mainTextureOffset");
     auto section = [&](const char* key) -> const nlohmann::json* {
         if (!doc.contains(key)) return nullptr;
         if (!doc[key].is_object()) throw std::runtime_error(at + " " + key + ": expected an object of named values");

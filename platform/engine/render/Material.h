@@ -28,6 +28,11 @@ public:
     void SetMainTexture(Ref<Texture> texture);
     Color GetColor() const { return color_; }
     void SetColor(Color color);
+    /// How often the main texture repeats across the mesh's texture coordinates, and where it starts.
+    Vec2 MainTextureScale() const { return mainTextureScale_; }
+    void SetMainTextureScale(Vec2 scale);
+    Vec2 MainTextureOffset() const { return mainTextureOffset_; }
+    void SetMainTextureOffset(Vec2 offset);
 
     bool HasProperty(const std::string& property) const;
     float GetFloat(const std::string& property) const; ///< 0 when absent
@@ -37,7 +42,7 @@ public:
     Texture* GetTexture(const std::string& property) const;
     void SetTexture(const std::string& property, Ref<Texture> texture);
 
-    /// Takes every property of other (main texture, colour and the named ones, which replace this
+    /// Takes every property of other (main texture and its placement, colour and the named ones, which replace this
     /// material's own); the shader and the name stay.
     void CopyPropertiesFrom(const Material& other);
     /// Bumped on every change, so that a renderer knows to refresh what it uploaded.
@@ -47,7 +52,8 @@ public:
     static Material& Create(Engine& engine, std::string shader = kDefaultShader);
     /// A copy of a material (shader included) owned by the asset library, named "<name> (Instance)".
     static Material& Instantiate(Engine& engine, const Material& original);
-    /// The asset loader: a JSON file {"shader", "color", "mainTexture", "floats", "colors", "textures"}.
+    /// The asset loader: a JSON file {"shader", "color", "mainTexture", "mainTextureScale",
+    /// "mainTextureOffset", "floats", "colors", "textures"}.
     static std::unique_ptr<Material> Load(Engine& engine, const std::string& path);
 
 private:
@@ -56,6 +62,8 @@ private:
     std::string shader_ = kDefaultShader;
     Ref<Texture> mainTexture_;
     Color color_{1, 1, 1, 1};
+    Vec2 mainTextureScale_{1, 1};
+    Vec2 mainTextureOffset_{0, 0};
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, Ref<Texture>, std::less<>> textures_;

@@ -44,7 +44,8 @@ void Mesh::AddRing(float radius, float y, int segments, float v, float normalY) 
         const Vec3 out(std::sin(a), 0, std::cos(a));
         vertices.push_back(out * radius + Vec3(0, y, 0));
         normals.push_back(glm::normalize(out * std::sqrt(std::max(0.0f, 1 - normalY * normalY)) + Vec3(0, normalY, 0)));
-        uv.emplace_back(static_cast<float>(i) / static_cast<float>(segments), v);
+        // Around from +z towards +x is leftwards seen from outside: u runs the other way.
+        uv.emplace_back(1 - static_cast<float>(i) / static_cast<float>(segments), v);
     }
 }
 
@@ -63,12 +64,15 @@ std::unique_ptr<Mesh> Mesh::Build(PrimitiveType type) {
     };
     switch (type) {
     case PrimitiveType::Quad: m.AddQuad({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}); break;
-    case PrimitiveType::Plane: m.AddQuad({-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}); break;
+    case PrimitiveType::Plane: m.AddQuad({-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}); break;
     case PrimitiveType::Cube: {
+        // Each face's picture reads the right way round from outside: up is +y on the sides, +z
+        // on top and -z below; right is where a viewer facing the face has it (+z on axes that
+        // point left-handed, as the scenes' coordinates do).
         const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         for (const Vec3& n : axes) {
-            const Vec3 right = std::abs(n.y) > 0.5f ? Vec3(n.y, 0, 0) : glm::cross(Vec3(0, 1, 0), n);
-            const Vec3 up = glm::cross(n, right);
+            const Vec3 up = std::abs(n.y) > 0.5f ? Vec3(0, 0, n.y) : Vec3(0, 1, 0);
+            const Vec3 right = glm::cross(up, -n);
             m.AddQuad(n * 0.5f - right * 0.5f - up * 0.5f, right, up, n);
         }
         break;

@@ -24,6 +24,11 @@ public:
     /// The stored value with its type, or nothing when the key is absent.
     std::optional<PrefValue> Find(std::string_view key) const;
     std::size_t Count() const { return values_.Size(); }
+    /// Every stored key with its value (a recorded session writes them down, to start alike).
+    template <class Fn>
+    void ForEach(Fn&& fn) const {
+        for (const auto& entry : values_.Entries()) fn(std::string_view(entry.key), entry.value);
+    }
 
     void SetInt(std::string_view key, int value) { Write(key, PrefValue{value}); }
     void SetFloat(std::string_view key, float value) { Write(key, PrefValue{value}); }

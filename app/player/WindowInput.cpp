@@ -1,0 +1,77 @@
+#include "app/player/WindowInput.h"
+
+#include <SDL.h>
+
+#include "app/player/KeyMapping.h"
+#include "platform/engine/input/Input.h"
+#include "platform/ui/UiRect.h"
+
+namespace pv::app {
+
+Vec2 WindowInput::ToReference(Vec2 p, glm::ivec2 windowSize) {
+    const Vec2 size = glm::max(Vec2(windowSize), Vec2(1, 1));
+    return {p.x * kReferenceScreen.x / size.x, (size.y - p.y) * kReferenceScreen.y / size.y};
+}
+
+void WindowInput::Key(KeyCode key, bool down) {
+    if (down == held_.contains(key)) return; // key repeats, or an up for a down we never saw
+    if (down) held_.insert(key);
+    else held_.erase(key);
+    input_.FeedKey(key, down);
+}
+
+void WindowInput::ReleaseAll() {
+    for (KeyCode key : held_) input_.FeedKey(key, false);
+    held_.clear();
+    finger_ = -1;
+}
+
+void WindowInput::Touch(const SDL_Event& e) {
+    const SDL_TouchFingerEvent& f = e.tfinger;
+    const Vec2 at{f.x * kReferenceScreen.x, (1 - f.y) * kReferenceScreen.y};
+    const auto id = static_cast<long long>(f.fingerId);
+    if (e.type == SDL_FINGERDOWN && finger_ < 0) {
+        finger_ = id;
+        input_.FeedPointerPosition(at);
+        Key(KeyCode::PointerPrimary, true);
+    } else if (id == finger_ && e.type == SDL_FINGERMOTION) {
+        input_.FeedPointerPosition(at);
+        input_.FeedPointerMotion({f.dx * kReferenceScreen.x, -f.dy * kReferenceScreen.y});
+    } else if (id == finger_ && e.type == SDL_FINGERUP) {
+        finger_ = -1;
+        input_.FeedPointerPosition(at);
+        Key(KeyCode::PointerPrimary, false);
+    }
+}
+
+WindowInput::Outcome WindowInput::Handle(const SDL_Event& e, glm::ivec2 windowSize) {
+    switch (e.type) {
+    case SDL_QUIT: return Outcome::CloseRequested;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            return Outcome::Resized;
+        return Outcome::None;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (const auto key = KeyMapping::FromSdl(e.key.keysym.sym)) Key(*key, e.type == SDL_KEYDOWN);
+        return Outcome::None;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::None;
+        input_.FeedPointerPosition(ToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize));
+        input_.FeedPointerMotion({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+        return Outcome::None;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return Outcome::None;
+        input_.FeedPointerPosition(ToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize));
+        if (const auto key = KeyMapping::FromMouseButton(e.button.button)) Key(*key, e.type == SDL_MOUSEBUTTONDOWN);
+        return Outcome::None;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: Touch(e); return Outcome::None;
+    default: return Outcome::None;
+    }
+}
+
+} // namespace pv::app
