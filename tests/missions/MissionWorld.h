@@ -68,7 +68,7 @@ public:
     }
     /// The player's collider touches the object's collider in the next physics step.
     void Touch(std::string_view name) {
-        pv::Collider* player = Object("Player").Get<pv::Collider>();
+        pv::Collider* player = ThePlayer().Get<pv::Collider>();
         pv::Collider* other = Object(name).Get<pv::Collider>();
         ASSERT_TRUE(player && other);
         physics.InjectContact(*player, *other, 0);
@@ -94,7 +94,13 @@ public:
         return *copy->Get<pv::EnemyAI>();
     }
     float FadeAlpha() { return Handler().toFade->GetColor().a; }
-    bool Carrying() { return Object("Player").Get<pv::Animator>()->GetBool("Carry"); }
-    int Weapon() { return Object("Player").Get<pv::CharacterMotor>()->currentWeapon; }
+    /// The object tagged "Player" ("Player" in the fixtures, "First Person Controller" in the game).
+    pv::GameObject& ThePlayer() {
+        pv::GameObject* player = engine.FindWithTag("Player");
+        EXPECT_NE(player, nullptr) << "no object tagged Player";
+        return *player;
+    }
+    bool Carrying() { return ThePlayer().Get<pv::Animator>()->GetBool("Carry"); }
+    int Weapon() { return ThePlayer().Get<pv::CharacterMotor>()->currentWeapon; }
     int Stored(const char* key) { return SavedProgress::Read(engine, key); }
 };

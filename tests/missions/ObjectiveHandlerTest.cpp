@@ -78,7 +78,7 @@ TEST(ObjectiveHandler, FadeTakesAboutOneSecondAndSwapsInTheFrameTheAlphaReachesO
 TEST(ObjectiveHandler, LeavingSecureCarriesAndLeavingRescueGivesTheSameWeaponBack) {
     MissionWorld world;
     world.StartLevel(1); // Secure -> Rescue -> Kill
-    world.Object("Player").Get<CharacterMotor>()->SelectWeapon(2);
+    world.ThePlayer().Get<CharacterMotor>()->SelectWeapon(2);
     EXPECT_FALSE(world.Carrying());
 
     world.Advance();
@@ -94,7 +94,7 @@ TEST(ObjectiveHandler, LeavingSecureCarriesAndLeavingRescueGivesTheSameWeaponBac
 TEST(ObjectiveHandler, CompletingWithRescueLastRemovesItsObjectsAndGivesTheWeaponBack) {
     MissionWorld world;
     world.StartLevel(0); // Secure -> Kill -> Rescue
-    world.Object("Player").Get<CharacterMotor>()->SelectWeapon(2);
+    world.ThePlayer().Get<CharacterMotor>()->SelectWeapon(2);
     world.Advance();
     for (int i = 0; i < 3; ++i) world.KillEnemy(); // leaving a Kill objective leaves the carry as it is
     world.FinishFade();
