@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,38 @@ TEST(EmbeddedAnalyticsService, TornLineIsSkippedAndCounted) {
     EXPECT_EQ(NamesIn(file, skipped), (std::vector<std::string>{"a \"quoted\" name"}));
     EXPECT_EQ(skipped, 1);
     EXPECT_TRUE(NamesIn(folder / "absent.jsonl", skipped).empty());
+    std::filesystem::remove_all(folder);
+}
+
+// A file cut at any length (a crash, a full disk) keeps every whole line; at most the cut line is
+// damaged and skipped.
+TEST(EmbeddedAnalyticsService, AFileCutAtAnyLengthKeepsItsWholeLines) {
+    const auto folder = FreshFolder("cut");
+    const auto file = EmbeddedAnalyticsService::EventsFileIn(folder);
+    {
+        Engine engine;
+        auto& service = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, folder));
+        for (const char* name : {"first", "a \"quoted\" name", "caf\u00e9 \u2603", "last"}) {
+            service.LogEvent(name);
+            engine.RunFrame();
+        }
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int skipped = 0;
+    const std::vector<AnalyticsEvent> all = EmbeddedAnalyticsService::ReadEventsFile(file, skipped);
+    ASSERT_EQ(all.size(), 4u);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        const std::string text = whole.substr(0, cut);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const auto wholeLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        const bool partLine = !text.empty() && !text.ends_with('\n');
+        const std::vector<AnalyticsEvent> read = EmbeddedAnalyticsService::ReadEventsFile(file, skipped);
+        // The cut line reads only when nothing but its line end is missing.
+        ASSERT_TRUE(read.size() == wholeLines || (partLine && read.size() == wholeLines + 1)) << cut;
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), all.begin())) << cut;
+        EXPECT_EQ(read.size() + static_cast<std::size_t>(skipped), wholeLines + (partLine ? 1 : 0)) << cut;
+    }
     std::filesystem::remove_all(folder);
 }
 
