@@ -149,4 +149,26 @@ TEST(EmbeddedAnalyticsService, UnwritableFolderIsReportedOnceAndEventsStayInMemo
     std::filesystem::remove_all(folder);
 }
 
+// A full disk (the events file leads to /dev/full, where every write fails with ENOSPC): one line,
+// the events stay in memory, later events and frames go on.
+TEST(EmbeddedAnalyticsService, AFullDiskIsReportedOnceAndEventsStayInMemory) {
+    const auto folder = FreshFolder("full");
+    const auto file = EmbeddedAnalyticsService::EventsFileIn(folder);
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink("/dev/full", file);
+    Engine engine;
+    auto& service = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, folder));
+    service.LogEvent("one");
+    engine.RunFrame();
+    service.LogEvent("two");
+    engine.RunFrame();
+    EXPECT_EQ(service.SentEvents().size(), 2u);
+    std::vector<std::string> errors;
+    for (const LogLine& l : engine.GetLog().Lines())
+        if (l.level >= LogLevel::Error) errors.push_back(l.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Analytics events file " + file.string() +
+                                                " cannot be written; events are kept in memory only"}));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
