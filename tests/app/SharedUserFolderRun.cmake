@@ -1,8 +1,8 @@
 # Two game processes on one user folder at the same time: both write prefs every frame and send
 # analytics events, so each commit meets the other's lock now and then. Afterwards every value each
 # of them wrote is in the store (a third run expects them), both runs' events are in the events
-# file with no damaged line, and neither lost a value at quit nor took the store for damaged. A
-# commit that meets the other's lock is logged and tried again at the next frame: that is allowed.
+# file with no damaged line, and neither logged an error but the one of a commit that met the
+# other's lock (logged and tried again at the next frame).
 #   cmake -DPVGAME=... -DDATA=... -DWORK=... -P SharedUserFolderRun.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/user")
@@ -35,9 +35,10 @@ if(NOT statuses STREQUAL "0;0" OR err)
   message(FATAL_ERROR "exit statuses ${statuses}\n${out}${err}")
 endif()
 foreach(run a b)
-  file(STRINGS "${WORK}/${run}.log" lost REGEX "are lost|was moved to|Analytics events file")
-  if(lost)
-    message(FATAL_ERROR "run ${run}: ${lost}")
+  file(STRINGS "${WORK}/${run}.log" errors REGEX "^\\[error\\]")
+  list(FILTER errors EXCLUDE REGEX "^\\[error\\] Prefs: could not (write|open) the store file '[^']*' \\(database is locked\\)")
+  if(errors)
+    message(FATAL_ERROR "run ${run}: ${errors}")
   endif()
 endforeach()
 

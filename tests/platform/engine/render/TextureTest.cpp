@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -115,7 +116,8 @@ TEST(TextureTest, CutSpoiltAndOversizedImagesAreRefusedWithoutACrash) {
     const std::vector<std::uint8_t> jpeg = Encode(16, 8, true);
     for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) texture.LoadImage(std::span(jpeg).first(cut));
     ASSERT_TRUE(texture.LoadImage(png));
-    for (const auto& [w, h] : {std::pair{100000u, 100000u}, {8193u, 1u}, {1u, 0x7fffffffu}, {0u, 0u}, {8192u, 8192u}}) {
+    const std::pair<std::uint32_t, std::uint32_t> claims[] = {{100000, 100000}, {8193, 1}, {1, 0x7fffffff}, {0, 0}, {8192, 8192}};
+    for (const auto& [w, h] : claims) {
         EXPECT_FALSE(texture.LoadImage(PngClaiming(w, h))) << w << " x " << h;
         EXPECT_TRUE(isWhole());
     }
@@ -149,7 +151,7 @@ TEST(TextureTest, ABrokenImageFileIsOneLineNamingIt) {
     InstallMedia(engine);
     engine.Scenes().SetDataFolder(data.Path().string());
     const ClassInfo& cls = *engine.Classes().Find<Texture>();
-    for (const std::string path : {"textures/cut.png", "textures/huge.png", "textures/text.png"}) {
+    for (const std::string& path : {std::string("textures/cut.png"), std::string("textures/huge.png"), std::string("textures/text.png")}) {
         std::string error;
         EXPECT_EQ(engine.Assets().Load(cls, path, &error), nullptr) << path;
         EXPECT_EQ(error, "'" + path + "' is not a readable PNG or JPEG image");
