@@ -96,6 +96,25 @@ TEST(EmbeddedAnalyticsService, AFileCutAtAnyLengthKeepsItsWholeLines) {
     std::filesystem::remove_all(folder);
 }
 
+// A run that was cut off in the middle of a line (a kill, a full disk) leaves a torn line; the next
+// run's first event starts a line of its own rather than joining the torn one and being lost.
+TEST(EmbeddedAnalyticsService, TheRunAfterATornLineKeepsItsFirstEvent) {
+    const auto folder = FreshFolder("after-torn");
+    const auto file = EmbeddedAnalyticsService::EventsFileIn(folder);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "{\"seq\":1,\"frame\":3,\"time\":0.05,\"name\":\"before\"}\n{\"seq\":2,\"na";
+    {
+        Engine engine;
+        auto& service = engine.AddService(std::make_unique<EmbeddedAnalyticsService>(engine, folder));
+        service.LogEvent("after");
+        engine.RunFrame();
+    }
+    int skipped = 0;
+    EXPECT_EQ(NamesIn(file, skipped), (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(skipped, 1);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(EmbeddedAnalyticsService, LineWithAFieldOfTheWrongTypeIsDamaged) {
     const auto folder = FreshFolder("types");
     const auto file = EmbeddedAnalyticsService::EventsFileIn(folder);
