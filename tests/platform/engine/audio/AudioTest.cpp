@@ -135,9 +135,9 @@ std::vector<std::uint8_t> Tone() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A cut or spoilt OGG file is refused with a reason, or read for what its header says; it never
-// crashes and never gives a length beyond the whole file's.
-TEST(AudioClipTest, CutAndSpoiltOggFilesAreRefusedOrReadNeverBeyondTheWhole) {
+// A cut or spoilt OGG file is refused with a reason and never crashes the reader (a Vorbis decoder's
+// setup code did, on some spoilt headers).
+TEST(AudioClipTest, CutAndSpoiltOggFilesAreRefusedWithAReason) {
     const std::vector<std::uint8_t> tone = Tone();
     ASSERT_GT(tone.size(), 1000u);
     std::string error;
@@ -147,27 +147,28 @@ TEST(AudioClipTest, CutAndSpoiltOggFilesAreRefusedOrReadNeverBeyondTheWhole) {
     EXPECT_EQ(whole->frequency, 8000);
     EXPECT_EQ(whole->channels, 1);
 
-    int refused = 0;
-    const auto check = [&](std::span<const std::uint8_t> bytes) {
+    const auto read = [&](std::span<const std::uint8_t> bytes) {
         error.clear();
         const auto clip = AudioClip::FromBytes(bytes, "spoilt", error);
         if (!clip) {
-            ++refused;
-            EXPECT_TRUE(error.starts_with("OGG file that is not Vorbis or is damaged") ||
-                        error == "neither a WAV nor an OGG file") << error;
-            return;
+            EXPECT_TRUE(error.starts_with("OGG file ") || error == "neither a WAV nor an OGG file") << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            return false;
         }
         EXPECT_EQ(clip->frequency, 8000);
         EXPECT_EQ(clip->channels, 1);
         EXPECT_TRUE(std::isfinite(clip->length) && clip->length >= 0 && clip->length <= whole->length) << clip->length;
+        return true;
     };
-    for (std::size_t cut = 0; cut < tone.size(); ++cut) check(std::span(tone).first(cut));
-    EXPECT_GT(refused, 0);
+    // Every page is checked, so any cut and any changed byte is refused.
+    for (std::size_t cut = 0; cut < tone.size(); ++cut) EXPECT_FALSE(read(std::span(tone).first(cut))) << cut;
     std::mt19937 random(5);
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> spoilt = tone;
         for (int e = 0; e < 1 + round % 8; ++e) spoilt[4 + random() % (spoilt.size() - 4)] = static_cast<std::uint8_t>(random());
-        check(spoilt);
+        if (spoilt != tone) {
+            EXPECT_FALSE(read(spoilt)) << round;
+        }
     }
 }
 
@@ -183,7 +184,7 @@ TEST(AudioClipTest, ADamagedSoundFileIsOneLineNamingIt) {
     engine.Scenes().SetDataFolder(data.Path().string());
     const ClassInfo& cls = *engine.Classes().Find<AudioClip>();
     const std::pair<std::string, std::string> cases[] = {
-        {"sounds/cut.ogg", "'sounds/cut.ogg': OGG file that is not Vorbis or is damaged (stb_vorbis error "},
+        {"sounds/cut.ogg", "'sounds/cut.ogg': OGG file damaged: the page at byte 58 is cut short"},
         {"sounds/noise.wav", "'sounds/noise.wav': WAV file without a usable fmt and data chunk"},
     };
     for (const auto& [path, message] : cases) {
