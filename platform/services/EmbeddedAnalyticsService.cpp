@@ -1,6 +1,7 @@
 #include "platform/services/EmbeddedAnalyticsService.h"
 
 #include <fmt/format.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -28,13 +29,26 @@ void EmbeddedAnalyticsService::LogEvent(std::string_view name) {
     Append(sent_.back());
 }
 
+namespace {
+/// Whether the file ends inside a line, as a run cut off while writing one leaves it.
+bool EndsInsideALine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    return in.get() != '\n';
+}
+} // namespace
+
 void EmbeddedAnalyticsService::Append(const AnalyticsEvent& event) {
     if (writeFailed_) return;
     if (!out_.is_open()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
+        const bool torn = EndsInsideALine(file_);
         out_.open(file_, std::ios::app | std::ios::binary);
         if (!out_) return ReportWriteFailure("cannot be opened");
+        // The torn line stays damaged (and is skipped); this run's first event must not join it.
+        if (torn) out_ << '\n';
     }
     const nlohmann::json line = {
         {"seq", event.sequence}, {"frame", event.frame}, {"time", event.time}, {"name", event.name}};

@@ -1,11 +1,11 @@
 #include "platform/engine/audio/AudioClip.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
-
-#include <stb/stb_vorbis.h>
 
 #include "platform/engine/render/AssetFile.h"
 
@@ -53,18 +53,96 @@ bool ReadWav(std::span<const std::uint8_t> b, AudioClip& clip, std::string& erro
     return true;
 }
 
+std::uint64_t ReadU64(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint64_t>(ReadU32(b, at)) | static_cast<std::uint64_t>(ReadU32(b, at + 4)) << 32;
+}
+
+/// The CRC of Ogg pages (polynomial 0x04c11db7, not reflected, from 0), continued over `bytes`.
+std::uint32_t OggCrc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    for (std::uint8_t byte : bytes) crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xffu];
+    return crc;
+}
+
+struct OggPage {
+    std::uint64_t granule = 0; ///< samples decoded by the end of the page; all ones: none ends here
+    std::uint32_t serial = 0;
+    bool endsTheStream = false;
+    std::span<const std::uint8_t> body;
+    std::size_t size = 0;
+};
+
+/// The page at `at`; an error when it is not a page, is cut short or fails its checksum.
+bool ReadOggPage(std::span<const std::uint8_t> b, std::size_t at, OggPage& page, std::string& error) {
+    const auto damaged = [&](const char* what) {
+        error = "OGG file damaged: the page at byte " + std::to_string(at) + " " + what;
+        return false;
+    };
+    if (!HasTag(b, at, "OggS")) return damaged("does not start with OggS");
+    if (b.size() - at < 27 || b.size() - at < 27u + b[at + 26]) return damaged("is cut short");
+    const std::size_t header = 27u + b[at + 26];
+    std::size_t bodySize = 0;
+    for (std::size_t i = at + 27; i < at + header; ++i) bodySize += b[i];
+    if (b.size() - at - header < bodySize) return damaged("is cut short");
+    const std::uint8_t noCrc[4] = {0, 0, 0, 0};
+    std::uint32_t crc = OggCrc(0, b.subspan(at, 22));
+    crc = OggCrc(crc, noCrc);
+    crc = OggCrc(crc, b.subspan(at + 26, header + bodySize - 26));
+    if (crc != ReadU32(b, at + 22)) return damaged("fails its checksum");
+    page.granule = ReadU64(b, at + 6);
+    page.serial = ReadU32(b, at + 14);
+    page.endsTheStream = (b[at + 5] & 0x04u) != 0;
+    page.body = b.subspan(at + header, bodySize);
+    page.size = header + bodySize;
+    return true;
+}
+
+/// Reads the Vorbis identification header (channels, rate) of the first page and the length from
+/// the sample count of the page that ends the stream, checking every page on the way. Nothing is decoded, and a
+/// damaged file cannot reach a decoder's setup code.
 bool ReadOgg(std::span<const std::uint8_t> b, AudioClip& clip, std::string& error) {
-    int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &code, nullptr);
-    if (!vorbis) {
-        error = "OGG file that is not Vorbis or is damaged (stb_vorbis error " + std::to_string(code) + ")";
+    OggPage first;
+    if (!ReadOggPage(b, 0, first, error)) return false;
+    static constexpr std::uint8_t kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    const std::span<const std::uint8_t> id = first.body;
+    if (id.size() < 30 || std::memcmp(id.data(), kIdentification, sizeof kIdentification) != 0 || ReadU32(id, 7) != 0) {
+        error = "OGG file that is not Vorbis (its first page holds no Vorbis identification header)";
         return false;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    clip.channels = info.channels;
-    clip.frequency = static_cast<int>(info.sample_rate);
-    clip.length = stb_vorbis_stream_length_in_seconds(vorbis);
-    stb_vorbis_close(vorbis);
+    const int channels = id[11];
+    const std::uint32_t rate = ReadU32(id, 12);
+    if (channels == 0 || rate == 0 || rate > 1'000'000) {
+        error = "OGG file with " + std::to_string(channels) + " channel(s) at " + std::to_string(rate) +
+                " samples a second";
+        return false;
+    }
+    std::uint64_t samples = 0;
+    bool ended = first.endsTheStream;
+    for (std::size_t at = first.size; at < b.size() && !ended;) {
+        OggPage page;
+        if (!ReadOggPage(b, at, page, error)) return false;
+        if (page.serial == first.serial) {
+            if (page.granule != ~std::uint64_t{0}) samples = page.granule;
+            ended = page.endsTheStream;
+        }
+        at += page.size;
+    }
+    // A file cut between two pages: only the end-of-stream mark of the last page tells.
+    if (!ended) {
+        error = "OGG file cut short: no page ends its stream";
+        return false;
+    }
+    clip.channels = channels;
+    clip.frequency = static_cast<int>(rate);
+    clip.length = static_cast<float>(static_cast<double>(samples) / rate);
     return true;
 }
 } // namespace

@@ -59,6 +59,24 @@ TEST(DeviceProfile, ReadsEveryFieldAndRefusesBrokenFiles) {
     EXPECT_THROW(DeviceProfile::Load("/nonexistent/device.json"), DeviceProfileError);
 }
 
+// A profile cut at any length is refused with the profile error, which the command line reports
+// as one line (exit 2); it never escapes as another exception.
+TEST(DeviceProfile, ACutProfileIsAProfileErrorAtEveryLength) {
+    const std::string whole = R"({"platform": "desktop", "applicationIdentifier": "com.kx.game",
+        "installedPackages": ["com.a", "com.b"], "reachability": "carrier-data", "offline": false})";
+    ASSERT_NO_THROW(DeviceProfile::Parse(whole, "device.json"));
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        try {
+            DeviceProfile::Parse(whole.substr(0, cut), "device.json");
+            ADD_FAILURE() << "accepted: " << whole.substr(0, cut);
+        } catch (const DeviceProfileError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("device.json: ")) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(DeviceBridge, PackageInfoLookupThrowsForAPackageThatIsNotInstalled) {
     DeviceProfile profile;
     profile.installedPackages = {"com.installed.game"};

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/RecordingAudioBackend.h"
 #include "platform/engine/audio/Register.h"
+#include "platform/engine/render/Register.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 
@@ -119,6 +127,73 @@ TEST(AudioClipTest, LengthComesFromTheWavHeaderAndBadBytesAreRefused) {
     const std::vector<std::uint8_t> ogg = {'O', 'g', 'g', 'S', 1, 2, 3};
     EXPECT_FALSE(AudioClip::FromBytes(ogg, "broken", error));
     EXPECT_FALSE(AudioClip::FromBytes({}, "empty", error));
+}
+
+// tone.ogg: half a second of 440 Hz, 8000 samples a second, one channel (made by make_tone.sh).
+std::vector<std::uint8_t> Tone() {
+    std::ifstream in(PVGAME_TEST_DIR "/platform/engine/audio/fixtures/tone.ogg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A cut or spoilt OGG file is refused with a reason and never crashes the reader (a Vorbis decoder's
+// setup code did, on some spoilt headers).
+TEST(AudioClipTest, CutAndSpoiltOggFilesAreRefusedWithAReason) {
+    const std::vector<std::uint8_t> tone = Tone();
+    ASSERT_GT(tone.size(), 1000u);
+    std::string error;
+    const auto whole = AudioClip::FromBytes(tone, "tone", error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_NEAR(whole->length, 0.5f, 0.001f);
+    EXPECT_EQ(whole->frequency, 8000);
+    EXPECT_EQ(whole->channels, 1);
+
+    const auto read = [&](std::span<const std::uint8_t> bytes) {
+        error.clear();
+        const auto clip = AudioClip::FromBytes(bytes, "spoilt", error);
+        if (!clip) {
+            EXPECT_TRUE(error.starts_with("OGG file ") || error == "neither a WAV nor an OGG file") << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            return false;
+        }
+        EXPECT_EQ(clip->frequency, 8000);
+        EXPECT_EQ(clip->channels, 1);
+        EXPECT_TRUE(std::isfinite(clip->length) && clip->length >= 0 && clip->length <= whole->length) << clip->length;
+        return true;
+    };
+    // Every page is checked, so any cut and any changed byte is refused.
+    for (std::size_t cut = 0; cut < tone.size(); ++cut) EXPECT_FALSE(read(std::span(tone).first(cut))) << cut;
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> spoilt = tone;
+        for (int e = 0; e < 1 + round % 8; ++e) spoilt[4 + random() % (spoilt.size() - 4)] = static_cast<std::uint8_t>(random());
+        if (spoilt != tone) {
+            EXPECT_FALSE(read(spoilt)) << round;
+        }
+    }
+}
+
+// Through the asset loader (a scene's clip field), a damaged sound file is one line naming it.
+TEST(AudioClipTest, ADamagedSoundFileIsOneLineNamingIt) {
+    test::TempFolder data{"audio-data"};
+    std::filesystem::create_directories(data / "sounds");
+    const std::vector<std::uint8_t> tone = Tone();
+    std::ofstream(data / "sounds" / "cut.ogg", std::ios::binary).write(reinterpret_cast<const char*>(tone.data()), 200);
+    std::ofstream(data / "sounds" / "noise.wav", std::ios::binary) << std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20);
+    Engine engine;
+    InstallMedia(engine);
+    engine.Scenes().SetDataFolder(data.Path().string());
+    const ClassInfo& cls = *engine.Classes().Find<AudioClip>();
+    const std::pair<std::string, std::string> cases[] = {
+        {"sounds/cut.ogg", "'sounds/cut.ogg': OGG file damaged: the page at byte 58 is cut short"},
+        {"sounds/noise.wav", "'sounds/noise.wav': WAV file without a usable fmt and data chunk"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_EQ(engine.Assets().Load(cls, path, &error), nullptr) << path;
+        EXPECT_TRUE(error.starts_with(message)) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    engine.RunFrame();
 }
 
 } // namespace

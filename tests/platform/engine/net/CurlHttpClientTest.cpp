@@ -94,6 +94,18 @@ protected:
             res.status = 404;
             res.set_content("no such document", "text/plain");
         });
+        server.Routes().Get("/server-error", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("the server fell over", "text/plain");
+        });
+        // The length promises 3000 bytes; the connection closes after 1000.
+        server.Routes().Get("/cut-short", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(3000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                const std::string part(1000, 'p');
+                return sink.write(part.data(), part.size());
+            });
+        });
         server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
@@ -165,6 +177,8 @@ TEST_F(CurlHttpClientTest, AnswersOfTheLocalServer) {
         {server.Url("/to-body"), true, 200, "<IDs NativePopupCount=\"2\"/>", ""},
         {server.Url("/missing"), false, 404, "", "HTTP error 404"},
         {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/body", false, 0, "", "connect"},
+        {server.Url("/server-error"), false, 500, "", "HTTP error 500"},
+        {server.Url("/cut-short"), false, 200, "", "Transferred a partial file: transfer closed with 2000 bytes remaining"},
         {server.Url("/slow"), false, 0, "", "Timeout"},
         {server.Url("/big"), false, 200, "", "larger than the limit of 4000 bytes"},
         {server.Url("/big-chunked"), false, 200, "", "larger than the limit of 4000 bytes"},

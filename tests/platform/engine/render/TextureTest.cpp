@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -9,6 +15,7 @@
 #include "platform/engine/render/Register.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace pv;
 
@@ -73,6 +80,83 @@ TEST(TextureTest, SpriteFromATextureRectWithPivotAndPixelsPerUnit) {
     Sprite& corner = Sprite::Create(engine, texture, {500, 200, 64, 64}, {0, 0}, 0);
     EXPECT_EQ(corner.rect, Vec4(500, 200, 12, 56));
     EXPECT_FLOAT_EQ(corner.pixelsPerUnit, 100);
+}
+
+// A PNG signature and header chunk claiming a size, followed by a little compressed data that is
+// nowhere near enough for it.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0}); // 8-bit RGBA, then a CRC (not checked)
+    b.insert(b.end(), {0, 0, 0, 4, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60, 0, 0, 0, 0});
+    b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+    return b;
+}
+
+// Cut, spoilt and lying images are refused (the texture keeps its picture) and never crash. A cut
+// that loses only the end marker still holds the whole picture; a spoilt image that decodes has
+// the pixels its header promises.
+TEST(TextureTest, CutSpoiltAndOversizedImagesAreRefusedWithoutACrash) {
+    Engine engine;
+    InstallMedia(engine);
+    Texture& texture = Texture::Create(engine, 2, 2);
+    const std::vector<std::uint8_t> png = Encode(16, 8, false);
+    ASSERT_TRUE(texture.LoadImage(png));
+    const std::vector<std::uint8_t> picture(texture.Pixels().begin(), texture.Pixels().end());
+    const auto isWhole = [&] {
+        return texture.Width() == 16 && texture.Height() == 8 && std::equal(picture.begin(), picture.end(), texture.Pixels().begin());
+    };
+    int refused = 0;
+    for (std::size_t cut = 0; cut < png.size(); ++cut) {
+        refused += !texture.LoadImage(std::span(png).first(cut));
+        EXPECT_TRUE(isWhole()) << cut;
+    }
+    EXPECT_GE(refused, static_cast<int>(png.size()) - 12); // all but cuts into the 12-byte end chunk
+    const std::vector<std::uint8_t> jpeg = Encode(16, 8, true);
+    for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) texture.LoadImage(std::span(jpeg).first(cut));
+    ASSERT_TRUE(texture.LoadImage(png));
+    const std::pair<std::uint32_t, std::uint32_t> claims[] = {{100000, 100000}, {8193, 1}, {1, 0x7fffffff}, {0, 0}, {8192, 8192}};
+    for (const auto& [w, h] : claims) {
+        EXPECT_FALSE(texture.LoadImage(PngClaiming(w, h))) << w << " x " << h;
+        EXPECT_TRUE(isWhole());
+    }
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> spoilt = round % 2 ? png : jpeg;
+        for (int e = 0; e < 1 + round % 6; ++e) spoilt[8 + random() % (spoilt.size() - 8)] = static_cast<std::uint8_t>(random());
+        if (texture.LoadImage(spoilt)) {
+            EXPECT_EQ(texture.Pixels().size(), static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4);
+        }
+    }
+    std::vector<std::uint8_t> garbage(4096);
+    for (auto& byte : garbage) byte = static_cast<std::uint8_t>(random());
+    EXPECT_FALSE(texture.LoadImage(garbage));
+}
+
+// Through the asset loader (a scene's texture field), a broken image file is one line naming it.
+TEST(TextureTest, ABrokenImageFileIsOneLineNamingIt) {
+    test::TempFolder data{"texture-data"};
+    std::filesystem::create_directories(data / "textures");
+    const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(data / "textures" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<std::uint8_t> cut = Encode(16, 16, false);
+    cut.resize(cut.size() / 2);
+    write("cut.png", cut);
+    write("huge.png", PngClaiming(100000, 100000));
+    write("text.png", {'h', 'e', 'l', 'l', 'o'});
+    Engine engine;
+    InstallMedia(engine);
+    engine.Scenes().SetDataFolder(data.Path().string());
+    const ClassInfo& cls = *engine.Classes().Find<Texture>();
+    for (const std::string& path : {std::string("textures/cut.png"), std::string("textures/huge.png"), std::string("textures/text.png")}) {
+        std::string error;
+        EXPECT_EQ(engine.Assets().Load(cls, path, &error), nullptr) << path;
+        EXPECT_EQ(error, "'" + path + "' is not a readable PNG or JPEG image");
+    }
+    engine.RunFrame();
 }
 
 } // namespace

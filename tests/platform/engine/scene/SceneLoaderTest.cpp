@@ -333,8 +333,9 @@ TEST_F(SceneLoaderTest, NeverCrashesOnTruncatedOrGarbledFiles) {
         return scene != nullptr;
     };
     int loaded = 0;
-    for (std::size_t cut = 0; cut < good.size(); cut += 3) loaded += tryText(good.substr(0, cut));
-    EXPECT_EQ(loaded, 0); // no prefix of the file is a whole document
+    for (std::size_t cut = 0; cut < good.size(); ++cut) loaded += tryText(good.substr(0, cut));
+    // No prefix is a whole document but those that lose only the white space after the last brace.
+    EXPECT_EQ(loaded, static_cast<int>(good.size() - 1 - good.rfind('}')));
 
     std::mt19937 random(7);
     const std::string alphabet = "{}[]\",:0123456789.-eEtrufalsn \\\x01\xff";
