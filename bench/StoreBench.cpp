@@ -1,6 +1,7 @@
 // The key-value store: a frame's commit of ten writes (median, 99th percentile and the slowest
 // frame, while the worker checkpoints the log), and a read from memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,17 @@ struct BenchStore {
     std::unique_ptr<SqlitePrefsStore> store;
 };
 
+/// The calling thread's context switches so far: voluntary ones (it blocked: a lock, a sleep, the
+/// disk) and involuntary ones (the scheduler gave its processor to another thread).
+struct Switches {
+    long voluntary = 0, involuntary = 0;
+    static Switches Now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return {usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+};
+
 double Percentile(std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
 }
@@ -47,8 +59,13 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     std::string text(valueBytes, 't');
     std::vector<double> micros;
     micros.reserve(1 << 20);
+    // A slow frame either blocked in the store (a voluntary switch) or lost its processor to the
+    // machine's other work; only the first is the store's to mend.
+    int blockedFrames = 0, slowBlockedFrames = 0, slowPreemptedFrames = 0;
+    double slowestBlocked = 0;
     int frame = 0;
     for (auto _ : state) {
+        const Switches before = Switches::Now();
         const auto begin = std::chrono::steady_clock::now();
         for (int w = 0; w < 10; ++w) {
             const std::string& key = keys[static_cast<std::size_t>((frame * 10 + w) % 40)];
@@ -61,7 +78,13 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
         }
         store.OnFrameEnd();
         const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        const Switches after = Switches::Now();
+        const double us = std::chrono::duration<double, std::micro>(end - begin).count();
+        micros.push_back(us);
+        const bool blocked = after.voluntary != before.voluntary;
+        blockedFrames += blocked;
+        if (blocked) slowestBlocked = std::max(slowestBlocked, us);
+        if (us > 1000) ++(blocked ? slowBlockedFrames : slowPreemptedFrames);
         ++frame;
     }
     std::sort(micros.begin(), micros.end());
@@ -69,6 +92,10 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = micros.back();
     state.counters["frames_over_1ms"] = static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
+    state.counters["blocked_frames"] = blockedFrames;
+    state.counters["over_1ms_blocked"] = slowBlockedFrames;
+    state.counters["over_1ms_preempted"] = slowPreemptedFrames;
+    state.counters["max_blocked_us"] = slowestBlocked;
     state.counters["checkpoints"] = static_cast<double>(store.CheckpointsRun());
     if (!bench.log.Lines().empty()) state.SkipWithError(bench.log.Lines()[0].text.c_str());
 }
