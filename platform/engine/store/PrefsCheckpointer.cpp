@@ -35,8 +35,9 @@ bool PrefsCheckpointer::EnterPass() {
 
 void PrefsCheckpointer::CatchUp(sqlite3* db) {
     // Passive: copies what it can without waiting for, or blocking, the game's writer. The log only
-    // starts again from its beginning after a checkpoint that copied all of it, so go on (leaving
-    // the writer some room) until one does, or the store closes.
+    // starts again from its beginning after a checkpoint that copied all of it, so go on until one
+    // does, or the store closes; but a few passes apart, since each pass meets the writer's commits
+    // in the locks the two connections share.
     for (int attempt = 0; attempt < 1000 && !stopping_.load(); ++attempt) {
         int logFrames = 0, copied = 0;
         if (!EnterPass()) return;
@@ -44,7 +45,7 @@ void PrefsCheckpointer::CatchUp(sqlite3* db) {
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || copied >= logFrames) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenPasses));
     }
 }
 

@@ -14,6 +14,9 @@ namespace pv {
 /// that the two connections meet in SQLite's shared locks as little as possible.
 class PrefsCheckpointer {
 public:
+    /// The pause after a pass that could not copy the whole log (the writer went on meanwhile).
+    static constexpr int kMillisecondsBetweenPasses = 5;
+
     explicit PrefsCheckpointer(std::filesystem::path file);
     ~PrefsCheckpointer();
     PrefsCheckpointer(const PrefsCheckpointer&) = delete;
