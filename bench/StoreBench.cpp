@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -51,7 +52,10 @@ double Percentile(std::vector<double>& sorted, double p) {
 
 /// Each iteration is one frame: ten writes, then the frame-end commit. `valueBytes` > 0 writes
 /// texts of that size instead of ints, so the log fills and the worker checkpoints meanwhile.
-void RunFrames(benchmark::State& state, const char* label, std::size_t valueBytes) {
+/// `pace` > 0 starts a frame only every `pace` (the time between frames is not measured), as a
+/// game's frames come; otherwise the frames follow each other at once, the hardest case.
+void RunFrames(benchmark::State& state, const char* label, std::size_t valueBytes,
+               std::chrono::microseconds pace = {}) {
     BenchStore bench(label);
     SqlitePrefsStore& store = *bench.store;
     std::vector<std::string> keys;
@@ -64,7 +68,13 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     int blockedFrames = 0, slowBlockedFrames = 0, slowPreemptedFrames = 0;
     double slowestBlocked = 0;
     int frame = 0;
+    auto nextFrame = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (pace.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_until(nextFrame += pace);
+            state.ResumeTiming();
+        }
         const Switches before = Switches::Now();
         const auto begin = std::chrono::steady_clock::now();
         for (int w = 0; w < 10; ++w) {
@@ -102,6 +112,12 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
 
 void BM_StoreFrameOfTenIntWrites(benchmark::State& state) { RunFrames(state, "ints", 0); }
 BENCHMARK(BM_StoreFrameOfTenIntWrites)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Frames a millisecond apart (a game's are 16.7 ms apart): the worker's passes fall between commits.
+void BM_StoreFrameOfTenIntWritesAtFramePace(benchmark::State& state) {
+    RunFrames(state, "paced", 0, std::chrono::milliseconds(1));
+}
+BENCHMARK(BM_StoreFrameOfTenIntWritesAtFramePace)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // 256-byte texts: the log fills about ten times faster than with ints, so the worker checkpoints
 // all along; the slowest frame shows whether a commit ever waits for it.
