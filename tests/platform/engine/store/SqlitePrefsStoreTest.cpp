@@ -131,7 +131,7 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunOffTheFrameAndTheLogIsReused) {
     SqlitePrefsStore& store = AddStore(engine);
     const std::string block(4000, 'x');
     auto burst = [&] {
-        for (int frame = 0; frame < 300; ++frame) {
+        for (int frame = 0; frame < 1200; ++frame) { // some 5000 pages: past kCheckpointPages a few times
             store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
             engine.RunFrame();
         }
@@ -167,7 +167,7 @@ TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverCheckpoint) {
     const int syncs = vfs.SyncsOnThisThread(), writes = vfs.DatabaseWritesOnThisThread();
     const int starts = vfs.LogStartsOnThisThread();
     const std::string block(4000, 'x');
-    for (int frame = 0; frame < 900; ++frame) {
+    for (int frame = 0; frame < 1200; ++frame) {
         store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
         if (frame % 100 == 0) store.Save();
         engine.RunFrame();
@@ -186,7 +186,7 @@ TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverCheckpoint) {
 [[noreturn]] void RunWriterChild(const std::filesystem::path& file, int round, int reportFd) {
     Engine engine;
     auto& store = engine.AddService(std::make_unique<SqlitePrefsStore>(engine.GetLog(), file));
-    const std::string padding(3000, 'p');
+    const std::string padding(100000, 'p'); // some 25 pages a frame: the worker checkpoints from frame 40 on
     for (int frame = 0; frame < 1000000; ++frame) {
         for (int j = 0; j < 10; ++j)
             store.SetInt("r" + std::to_string(round) + ".f" + std::to_string(frame) + "." + std::to_string(j), frame);
