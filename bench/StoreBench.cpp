@@ -1,12 +1,14 @@
 // The key-value store: a frame's commit of ten writes (median, 99th percentile and the slowest
 // frame, while the worker checkpoints the log), and a read from memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -33,13 +35,27 @@ struct BenchStore {
     std::unique_ptr<SqlitePrefsStore> store;
 };
 
+/// The calling thread's context switches so far: voluntary ones (it blocked: a lock, a sleep, the
+/// disk) and involuntary ones (the scheduler gave its processor to another thread).
+struct Switches {
+    long voluntary = 0, involuntary = 0;
+    static Switches Now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return {usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+};
+
 double Percentile(std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
 }
 
 /// Each iteration is one frame: ten writes, then the frame-end commit. `valueBytes` > 0 writes
 /// texts of that size instead of ints, so the log fills and the worker checkpoints meanwhile.
-void RunFrames(benchmark::State& state, const char* label, std::size_t valueBytes) {
+/// `pace` > 0 starts a frame only every `pace` (the time between frames is not measured), as a
+/// game's frames come; otherwise the frames follow each other at once, the hardest case.
+void RunFrames(benchmark::State& state, const char* label, std::size_t valueBytes,
+               std::chrono::microseconds pace = {}) {
     BenchStore bench(label);
     SqlitePrefsStore& store = *bench.store;
     std::vector<std::string> keys;
@@ -47,8 +63,19 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     std::string text(valueBytes, 't');
     std::vector<double> micros;
     micros.reserve(1 << 20);
+    // A slow frame either blocked in the store (a voluntary switch) or lost its processor to the
+    // machine's other work; only the first is the store's to mend.
+    int blockedFrames = 0, slowBlockedFrames = 0, slowPreemptedFrames = 0;
+    double slowestBlocked = 0;
     int frame = 0;
+    auto nextFrame = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (pace.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_until(nextFrame += pace);
+            state.ResumeTiming();
+        }
+        const Switches before = Switches::Now();
         const auto begin = std::chrono::steady_clock::now();
         for (int w = 0; w < 10; ++w) {
             const std::string& key = keys[static_cast<std::size_t>((frame * 10 + w) % 40)];
@@ -61,7 +88,13 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
         }
         store.OnFrameEnd();
         const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        const Switches after = Switches::Now();
+        const double us = std::chrono::duration<double, std::micro>(end - begin).count();
+        micros.push_back(us);
+        const bool blocked = after.voluntary != before.voluntary;
+        blockedFrames += blocked;
+        if (blocked) slowestBlocked = std::max(slowestBlocked, us);
+        if (us > 1000) ++(blocked ? slowBlockedFrames : slowPreemptedFrames);
         ++frame;
     }
     std::sort(micros.begin(), micros.end());
@@ -69,12 +102,22 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = micros.back();
     state.counters["frames_over_1ms"] = static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
+    state.counters["blocked_frames"] = blockedFrames;
+    state.counters["over_1ms_blocked"] = slowBlockedFrames;
+    state.counters["over_1ms_preempted"] = slowPreemptedFrames;
+    state.counters["max_blocked_us"] = slowestBlocked;
     state.counters["checkpoints"] = static_cast<double>(store.CheckpointsRun());
     if (!bench.log.Lines().empty()) state.SkipWithError(bench.log.Lines()[0].text.c_str());
 }
 
 void BM_StoreFrameOfTenIntWrites(benchmark::State& state) { RunFrames(state, "ints", 0); }
 BENCHMARK(BM_StoreFrameOfTenIntWrites)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Frames a millisecond apart (a game's are 16.7 ms apart): the worker's passes fall between commits.
+void BM_StoreFrameOfTenIntWritesAtFramePace(benchmark::State& state) {
+    RunFrames(state, "paced", 0, std::chrono::milliseconds(1));
+}
+BENCHMARK(BM_StoreFrameOfTenIntWritesAtFramePace)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // 256-byte texts: the log fills about ten times faster than with ints, so the worker checkpoints
 // all along; the slowest frame shows whether a commit ever waits for it.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -127,6 +128,10 @@ void BindValue(sqlite3_stmt* statement, int index, const PrefValue& value) {
 } // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {
+    // SQLite's allocation statistics put one process-wide mutex on every allocation, shared by the
+    // frame's commit and the worker's checkpoint. It can only be switched off before SQLite's first
+    // use (later it refuses, harmlessly); nothing in the game reads the statistics.
+    [[maybe_unused]] static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     OpenOrRecover(0);
 }
 
@@ -244,6 +249,7 @@ void SqlitePrefsStore::Adopt(Opening opening, State state) {
     // Our hook replaces SQLite's automatic checkpoint, which would run inside the committing frame.
     sqlite3_wal_hook(db_.get(), &SqlitePrefsStore::OnWalCommitted, this);
     checkpointer_ = std::make_unique<PrefsCheckpointer>(file_);
+    sqlite3_busy_handler(db_.get(), &SqlitePrefsStore::OnBusy, this);
     if (reopened)
         log_.Info(fmt::format("Prefs: the store file '{}' is open again; its values are loaded and this run's "
                               "changes are written to it",
@@ -312,18 +318,22 @@ void SqlitePrefsStore::Persist() {
 
 void SqlitePrefsStore::Commit() {
     if (dirty_.empty() || state_ != State::Writable) return;
-    if (WriteDirtyKeys()) {
-        dirty_.clear();
-        if (writeFailing_) log_.Info(fmt::format("Prefs: the store file '{}' is written again", file_.string()));
-        writeFailing_ = false;
-        return;
+    // No checkpoint pass starts on the worker while this runs (and this never waits for one).
+    checkpointer_->CommitBegins();
+    std::string why;
+    const bool written = WriteDirtyKeys();
+    if (!written) {
+        why = sqlite3_errmsg(db_.get());
+        if (!sqlite3_get_autocommit(db_.get())) {
+            sqlite3_step(statements_.rollback.get());
+            sqlite3_reset(statements_.rollback.get());
+        }
     }
-    const std::string why = sqlite3_errmsg(db_.get());
-    if (!sqlite3_get_autocommit(db_.get())) {
-        sqlite3_step(statements_.rollback.get());
-        sqlite3_reset(statements_.rollback.get());
-    }
-    ReportWriteFailure(why);
+    checkpointer_->CommitEnds();
+    if (!written) return ReportWriteFailure(why);
+    dirty_.clear();
+    if (writeFailing_) log_.Info(fmt::format("Prefs: the store file '{}' is written again", file_.string()));
+    writeFailing_ = false;
 }
 
 bool SqlitePrefsStore::WriteDirtyKeys() {
@@ -353,6 +363,15 @@ void SqlitePrefsStore::ReportWriteFailure(std::string_view why) {
 }
 
 std::uint64_t SqlitePrefsStore::CheckpointsRun() const { return checkpointer_ ? checkpointer_->Completed() : 0; }
+
+int SqlitePrefsStore::OnBusy(void* self, int attempts) {
+    // Our worker holds one of the log's locks for a moment while its pass starts or ends: give it
+    // way without sleeping. Any other holder (another process) is never waited for.
+    const auto* store = static_cast<SqlitePrefsStore*>(self);
+    if (attempts >= kWorkerYields || !store->checkpointer_ || !store->checkpointer_->InPass()) return 0;
+    std::this_thread::yield();
+    return 1;
+}
 
 int SqlitePrefsStore::OnWalCommitted(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefsStore*>(self);

@@ -30,7 +30,9 @@ class PrefsCheckpointer;
 class SqlitePrefsStore : public EngineService, public PrefsStore {
 public:
     /// WAL pages after a commit from which the worker is asked to checkpoint.
-    static constexpr int kCheckpointPages = 256;
+    static constexpr int kCheckpointPages = 1024;
+    /// How often a commit gives way to the worker's lock before it fails like any busy commit.
+    static constexpr int kWorkerYields = 64;
     /// How long the last commit, when the store closes, waits for another process's lock.
     static constexpr int kClosingWaitMilliseconds = 250;
 
@@ -83,6 +85,7 @@ private:
     bool WriteDirtyKeys();
     void ReportWriteFailure(std::string_view why);
     void Close();
+    static int OnBusy(void* self, int attempts);
     static int OnWalCommitted(void* self, sqlite3* db, const char* name, int pages);
 
     Log& log_;

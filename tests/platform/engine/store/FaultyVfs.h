@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <thread>
 
 namespace pv::test {
 
@@ -63,12 +64,22 @@ public:
     void Clear() { openMain_ = openLog_ = mapIndex_ = write_ = growIndex_ = SQLITE_OK, mainReadOnly_ = false; }
     /// Times SQLite slept (its busy handler waits for another connection's lock by sleeping).
     int Sleeps() const { return sleeps_.load(); }
+    /// Disk flushes asked for by the thread that made the shim (the game's), and by any other.
+    int SyncsOnThisThread() const { return ownSyncs_.load(); }
+    int SyncsOnOtherThreads() const { return otherSyncs_.load(); }
+    /// Writes into the database file itself (not its log) by the thread that made the shim: only a
+    /// checkpoint copies pages there once the file is in WAL mode.
+    int DatabaseWritesOnThisThread() const { return ownDatabaseWrites_.load(); }
+    /// Writes of the log's header by the thread that made the shim: each starts the log afresh.
+    int LogStartsOnThisThread() const { return ownLogStarts_.load(); }
 
 private:
     struct File {
         sqlite3_file base;
         sqlite3_file* real;
         FaultyVfs* owner;
+        bool database;
+        bool log;
     };
 
     static FaultyVfs* Self(sqlite3_vfs* v) { return static_cast<FaultyVfs*>(v->pAppData); }
@@ -83,6 +94,8 @@ private:
         f->real = reinterpret_cast<sqlite3_file*>(f + 1);
         f->owner = &self;
         const bool main = flags & SQLITE_OPEN_MAIN_DB;
+        f->database = main;
+        f->log = flags & SQLITE_OPEN_WAL;
         const bool log = flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL);
         if (main && self.openMain_ != SQLITE_OK) return self.openMain_;
         if (log && self.openLog_ != SQLITE_OK) return self.openLog_;
@@ -95,8 +108,17 @@ private:
 
     static int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 offset) {
         if (const int fault = Owner(f).write_; fault != SQLITE_OK) return fault;
+        const File& file = *reinterpret_cast<File*>(f);
+        if (file.database && Owner(f).OnOwnThread()) Owner(f).ownDatabaseWrites_.fetch_add(1);
+        if (file.log && offset == 0 && Owner(f).OnOwnThread()) Owner(f).ownLogStarts_.fetch_add(1);
         return Real(f)->pMethods->xWrite(Real(f), data, n, offset);
     }
+    static int Sync(sqlite3_file* f, int flags) {
+        FaultyVfs& self = Owner(f);
+        (self.OnOwnThread() ? self.ownSyncs_ : self.otherSyncs_).fetch_add(1);
+        return Real(f)->pMethods->xSync(Real(f), flags);
+    }
+    bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
     static int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
         if (const int fault = Owner(f).mapIndex_; fault != SQLITE_OK) return fault;
         if (const int fault = Owner(f).growIndex_; extend && fault != SQLITE_OK) return fault;
@@ -111,7 +133,7 @@ private:
         },
         &Write,
         [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
-        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        &Sync,
         [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
@@ -137,6 +159,8 @@ private:
         growIndex_{SQLITE_OK};
     std::atomic<bool> mainReadOnly_{false};
     std::atomic<int> sleeps_{0};
+    std::thread::id thread_ = std::this_thread::get_id();
+    std::atomic<int> ownSyncs_{0}, otherSyncs_{0}, ownDatabaseWrites_{0}, ownLogStarts_{0};
 };
 
 } // namespace pv::test

@@ -131,7 +131,7 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunOffTheFrameAndTheLogIsReused) {
     SqlitePrefsStore& store = AddStore(engine);
     const std::string block(4000, 'x');
     auto burst = [&] {
-        for (int frame = 0; frame < 300; ++frame) {
+        for (int frame = 0; frame < 1200; ++frame) { // some 5000 pages: past kCheckpointPages a few times
             store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
             engine.RunFrame();
         }
@@ -154,12 +154,39 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunOffTheFrameAndTheLogIsReused) {
     EXPECT_LT(std::filesystem::file_size(log), afterFirst * 3 / 2);
 }
 
+// A checkpoint is the only step that writes the database file itself; it also flushes the log and
+// the file to the disk, which a commit (appending to the log) does not. The frames' thread must do
+// neither. The one flush SQLite keeps in a commit is that of a fresh log's header, once each time
+// the log starts again from its beginning.
+TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverCheckpoint) {
+    FaultyVfs vfs;
+    Engine engine;
+    SqlitePrefsStore& store = AddStore(engine);
+    store.SetInt("first", 1);
+    engine.RunFrame(); // the new file's set-up is behind
+    const int syncs = vfs.SyncsOnThisThread(), writes = vfs.DatabaseWritesOnThisThread();
+    const int starts = vfs.LogStartsOnThisThread();
+    const std::string block(4000, 'x');
+    for (int frame = 0; frame < 1200; ++frame) {
+        store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
+        if (frame % 100 == 0) store.Save();
+        engine.RunFrame();
+        if (frame % 100 == 50) std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the worker catches up
+    }
+    EXPECT_EQ(vfs.DatabaseWritesOnThisThread() - writes, 0);
+    EXPECT_GT(store.CheckpointsRun(), 0u);
+    EXPECT_GT(vfs.SyncsOnOtherThreads(), 0); // the worker's checkpoints flushed the log and the file
+    EXPECT_GT(vfs.LogStartsOnThisThread() - starts, 0); // the log was reused
+    EXPECT_EQ(vfs.SyncsOnThisThread() - syncs, vfs.LogStartsOnThisThread() - starts);
+    EXPECT_TRUE(engine.GetLog().Lines().empty()) << engine.GetLog().Lines()[0].text;
+}
+
 // The child writes ten keys per frame and reports each finished frame on the pipe; it is killed
 // with SIGKILL somewhere in a later frame (also during commits and checkpoints).
 [[noreturn]] void RunWriterChild(const std::filesystem::path& file, int round, int reportFd) {
     Engine engine;
     auto& store = engine.AddService(std::make_unique<SqlitePrefsStore>(engine.GetLog(), file));
-    const std::string padding(3000, 'p');
+    const std::string padding(100000, 'p'); // some 25 pages a frame: the worker checkpoints from frame 40 on
     for (int frame = 0; frame < 1000000; ++frame) {
         for (int j = 0; j < 10; ++j)
             store.SetInt("r" + std::to_string(round) + ".f" + std::to_string(frame) + "." + std::to_string(j), frame);
