@@ -1,7 +1,5 @@
 #include "ads/AdsConsentFirstController.h"
 
-#include <exception>
-
 #include "ads/AdAssets.h"
 #include "ads/HalvardAds.h"
 #include "platform/engine/Engine.h"
