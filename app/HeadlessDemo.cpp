@@ -74,7 +74,7 @@ int HeadlessDemo::Run(const RunSettings& settings, std::ostream& out, std::ostre
     const auto perSecond = static_cast<long long>(settings.fps);
     long long frames = frameCount.value_or(static_cast<long long>(kSeconds * settings.fps));
     if (piloted)
-        out << fmt::format("pvgame: headless demo at {} fps: the game plays from its first scene, a player pressing "
+        out << fmt::format("pvgame: headless demo at {} fps: the game plays on from its start scene, a player pressing "
                            "its buttons, until {} s after the level starts (at most {} s)\n",
                            settings.fps, kSeconds, kMaxSeconds);
     else
