@@ -1,9 +1,7 @@
 #include "ads/AdsConsentFirstController.h"
 
-#include <exception>
-
 #include "ads/AdAssets.h"
-#include "ads/FacadeSeam.h"
+#include "ads/HalvardAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Required.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -90,11 +88,10 @@ pv::Routine AdsConsentFirstController::ToMainMenu() {
     Show(UserSplash, true);
     Show(consenttad_tickpanel, false);
     Show(consentad_untickpanel, false);
-    try {
-        FacadeSeam::RequestSmartBanner(GetEngine(), 0);
-    } catch (const std::exception&) {
+    if (pv::Ref<HalvardAds> facade = HalvardAds::Instance(GetEngine()))
+        facade->ShowSmartBanner(0);
+    else
         LogInfo("Pre Splash Screen Fail ShowBigBannerTopLeft");
-    }
     co_await pv::WaitSeconds{6};
     GetEngine().Scenes().LoadScene(1);
 }

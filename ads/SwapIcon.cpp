@@ -1,6 +1,6 @@
 #include "ads/SwapIcon.h"
 
-#include "ads/FacadeSeam.h"
+#include "ads/HalvardAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/object/Transform.h"
@@ -10,8 +10,8 @@ void SwapIcon::Bind(pv::ClassBuilder<SwapIcon>& c) {
 }
 
 void SwapIcon::OnEnable() {
-    pv::Engine& engine = GetEngine();
-    if (FacadeSeam::FacadeExists(engine) && FacadeSeam::IsHideAds && FacadeSeam::IsHideAds(engine)) {
+    const pv::Ref<HalvardAds> facade = HalvardAds::Instance(GetEngine());
+    if (facade && facade->IsHideAds()) {
         GetGameObject().Deactivate();
         return;
     }
@@ -23,7 +23,11 @@ void SwapIcon::OnDisable() {
 }
 
 void SwapIcon::OnDestroy() {
-    if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(false);
+    if (FacadeExists()) SetFirstChildActive(false);
+}
+
+bool SwapIcon::FacadeExists() {
+    return static_cast<bool>(HalvardAds::Instance(GetEngine()));
 }
 
 void SwapIcon::SetFirstChildActive(bool active) {
@@ -35,8 +39,8 @@ pv::Routine SwapIcon::Cycle() {
     // One loop stands for the fresh copy of the routine that each round starts.
     for (;;) {
         co_await pv::WaitSeconds{6};
-        if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(false);
+        if (FacadeExists()) SetFirstChildActive(false);
         co_await pv::WaitSeconds{0.5f};
-        if (FacadeSeam::FacadeExists(GetEngine())) SetFirstChildActive(true);
+        if (FacadeExists()) SetFirstChildActive(true);
     }
 }

@@ -19,5 +19,6 @@ protected:
 
 private:
     pv::Routine Cycle();
+    bool FacadeExists();
     void SetFirstChildActive(bool active);
 };

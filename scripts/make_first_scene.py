@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the first scene (build index 0, scenes/PV_Splash.json): the consent canvas with its two
+"""Writes the first scene (build index 0, scenes/PV_Splash.json): the scene's ad facade, the consent canvas with its two
 consent pictures, the splash picture with the loading texts, the privacy text, the configuration
 client's driver (GameId before Quillanlocal), the icon prefetcher named "LoadAdIcon" and the push
 listener on an object that survives scene loads.
@@ -70,7 +70,10 @@ def consent_panel(id_, name, toggle):
 
 
 def scene():
+    # The facade comes first: its start initialises the ad service and hides any banner, which
+    # must happen before the consent screen asks for the splash banner.
     objects = [
+        obj("ads", "HalvardAds", components=[comp("HalvardAds", {"userConsent": False})]),
         obj("adconfig", "AdConfig", components=[
             comp("GameId", {"gameid": GAME_ID}),
             comp("Quillanlocal", {"scenetime": 10.0, "loadingText": ref("loadingWords")})]),

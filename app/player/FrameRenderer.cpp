@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/player/AdPlaceholders.h"
 #include "app/player/MiniMap.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/engine/Engine.h"
@@ -62,6 +63,7 @@ void FrameRenderer::Draw(const Engine& engine, glm::ivec2 size) {
     const Vec2 window{static_cast<float>(size.x), static_cast<float>(size.y)};
     MiniMap::Draw(engine, batch_, ui_, window);
     ui_.DrawScreenCanvases(engine, window);
+    AdPlaceholders::Draw(engine, batch_, ui_, window);
     if (const ImmediateGui* gui = engine.Service<ImmediateGui>()) ui_.DrawImmediateGui(gui->Calls(), window);
     texts_.EndFrame();
 }

@@ -16,8 +16,8 @@ class Engine;
 namespace pv::app {
 
 /// Draws a whole frame of the engine's current state into the window's back buffer: the 3D view
-/// of the camera that is seen, the mini-map, the screen canvases, the immediate-mode GUI. Needs
-/// the window's OpenGL context for its whole life.
+/// of the camera that is seen, the mini-map, the screen canvases, the ad service's placeholders,
+/// the immediate-mode GUI. Needs the window's OpenGL context for its whole life.
 class FrameRenderer {
 public:
     FrameRenderer();

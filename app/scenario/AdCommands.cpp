@@ -6,6 +6,7 @@
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdMediationService.h"
+#include "platform/services/EmbeddedAdMediationService.h"
 
 namespace pv::app {
 
@@ -58,6 +59,29 @@ void RunExpectAds(ScenarioContext& context, const ScenarioLine& line) {
     for (const ScenarioArg& arg : line.args) wanted.push_back(arg.text);
     throw ScenarioError::Failed(fmt::format("ad calls [{}]", fmt::join(wanted, ", ")), ListOf(calls));
 }
+std::string TextOf(const ShownAd& ad) {
+    std::string text = fmt::format("{}:{}", AdFormatName(ad.format), ad.placement);
+    if (ad.host) text += ":" + ad.host->Name();
+    return text;
+}
+
+// An ad of that format on screen now; with a placement, of that placement; with a host, in it.
+void RunExpectAdShowing(ScenarioContext& context, const ScenarioLine& line) {
+    const auto* ads = context.GetEngine().Service<EmbeddedAdMediationService>();
+    if (!ads) throw ScenarioError::Unavailable(line.command);
+    std::vector<std::string> texts;
+    for (const ShownAd& ad : ads->Showing()) {
+        texts.push_back(TextOf(ad));
+        const bool format = AdFormatName(ad.format) == line.Arg(0).text;
+        const bool placement = line.Count() < 2 || std::to_string(ad.placement) == line.Arg(1).text;
+        const bool host = line.Count() < 3 || (ad.host && ad.host->Name() == line.Arg(2).text);
+        if (format && placement && host) return;
+    }
+    std::vector<std::string> wanted;
+    for (const ScenarioArg& arg : line.args) wanted.push_back(arg.text);
+    throw ScenarioError::Failed(fmt::format("an ad showing: {}", fmt::join(wanted, " ")),
+                                fmt::format("[{}]", fmt::join(texts, ", ")));
+}
 } // namespace
 
 // Calls to the ad-mediation service (names in docs/scenario.md), since the last `mark`.
@@ -70,6 +94,9 @@ void ScenarioCommands::RegisterAds(CommandRegistry& commands) {
     });
     commands.SetRun("expect ad", RunExpectAd);
     commands.SetRun("expect ads", RunExpectAds);
+    // What the embedded service has on screen now (what the desktop player draws).
+    commands.Add({.name = "expect ad-showing", .usage = "expect ad-showing FORMAT [PLACEMENT [HOST]]", .minArgs = 1, .maxArgs = 3});
+    commands.SetRun("expect ad-showing", RunExpectAdShowing);
 }
 
 } // namespace pv::app

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsConsentFirstController.h"
+#include "ads/HalvardAds.h"
 #include "tests/ads/AdsWorld.h"
-#include "ads/FacadeSeam.h"
 #include "ads/PrivacyTextGetter.h"
 #include "ads/Privacy_PolicyUIText.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/ui/Image.h"
 
 using namespace pv;
@@ -16,21 +19,30 @@ namespace {
 
 const char* const kPrivacy = "Our privacy text.\nSecond line.";
 
-/// The consent scene of the fixtures (build index 0) and a menu (1), with the ad assets and a
-/// facade double that records the banners asked for.
+struct Banner {
+    int placement;
+    std::uint64_t frame;
+};
+
+/// Placement 0 fills banners after half a second.
+AdPlacements BannerDashboard() {
+    AdPlacements table;
+    table.placements[0] = {.formats = 1u << static_cast<unsigned>(AdFormat::Banner), .fillDelay = 0.5};
+    return table;
+}
+
+/// The consent scene of the fixtures (build index 0) and a menu (1), with the ad assets and the
+/// embedded ad service; with a facade, the scene is the one that places the consent scene after
+/// a facade object, as the game's first scene has it.
 class ConsentRig {
 public:
     explicit ConsentRig(int consent, RuntimePlatform platform = RuntimePlatform::Desktop, bool facade = true)
-        : world(platform) {
+        : world(platform),
+          ads(world.engine.AddService(std::make_unique<EmbeddedAdMediationService>(world.engine, BannerDashboard()))) {
+        world.engine.ExposeService<AdMediationService>(ads);
         Privacy_PolicyUIText::Reset();
         PrivacyTextGetter::Reset();
-        FacadeSeam::Reset();
-        if (facade) {
-            FacadeSeam::Exists = [](Engine&) { return true; };
-            FacadeSeam::ShowSmartBanner = [this](Engine& engine, int placement) {
-                banners.push_back({placement, engine.GetClock().FrameCount()});
-            };
-        }
+        HalvardAds::_instance = {};
         for (const char* name : {"UserSplash.jpg", "ConsentS1.jpg", "ConsentS2.jpg"})
             std::ofstream(world.assets / AdsWorld::kFolder / name, std::ios::binary) << pv::test::TinyPng();
         world.WriteAsset("UserContent.txt", kPrivacy);
@@ -38,11 +50,26 @@ public:
         world.engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/ads/fixtures");
         std::string error;
         EXPECT_TRUE(world.engine.Scenes().LoadBuildList(error)) << error;
-        EXPECT_TRUE(world.engine.Scenes().LoadNow("Consent", error)) << error;
+        EXPECT_TRUE(world.engine.Scenes().LoadNow(facade ? "ConsentWithFacade" : "Consent", error)) << error;
     }
     ~ConsentRig() {
-        FacadeSeam::Reset();
+        HalvardAds::_instance = {};
         Privacy_PolicyUIText::Reset();
+    }
+
+    /// The banners the service was asked for.
+    std::vector<Banner> Banners() const {
+        std::vector<Banner> banners;
+        for (const AdCall& call : ads.Calls())
+            if (call.name == "show-banner") banners.push_back({std::stoi(call.args.at(0)), call.frame});
+        return banners;
+    }
+    /// Whether the banner of a placement is on screen.
+    bool BannerShowing(int placement) const {
+        const auto showing = ads.Showing();
+        return std::any_of(showing.begin(), showing.end(), [&](const ShownAd& ad) {
+            return ad.format == AdFormat::Banner && ad.placement == placement;
+        });
     }
 
     /// Objects by name, active or not.
@@ -70,12 +97,8 @@ public:
         return world.engine.Scenes().ActiveName() == "Menu" ? world.engine.GetClock().Time() - start : -1;
     }
 
-    struct Banner {
-        int placement;
-        std::uint64_t frame;
-    };
     AdsWorld world;
-    std::vector<Banner> banners;
+    EmbeddedAdMediationService& ads;
 };
 
 TEST(AdsConsentFirstController, FirstRunShowsTheConsentPicturesUntilConfirmedThenTheMenuAfterSixSeconds) {
@@ -91,9 +114,9 @@ TEST(AdsConsentFirstController, FirstRunShowsTheConsentPicturesUntilConfirmedThe
         EXPECT_TRUE(rig.HasPicture("Splash"));
         EXPECT_EQ(rig.Controller().imagePath1, "file:///" + rig.world.files->StreamingAssetsPath() + "/" +
                                                    AdsWorld::kFolder + "ConsentS1.jpg");
-        EXPECT_TRUE(rig.banners.empty());
+        EXPECT_TRUE(rig.Banners().empty());
         rig.world.Frames(400);
-        EXPECT_EQ(rig.world.engine.Scenes().ActiveName(), "Consent"); // waits for the player
+        EXPECT_EQ(rig.world.engine.Scenes().ActiveBuildIndex(), 0); // waits for the player
 
         if (tickFirst) {
             rig.Controller().On_tickbutton();
@@ -105,22 +128,27 @@ TEST(AdsConsentFirstController, FirstRunShowsTheConsentPicturesUntilConfirmedThe
         EXPECT_TRUE(rig.Shown("Splash"));
         EXPECT_FALSE(rig.Shown("ConsentTick"));
         EXPECT_FALSE(rig.Shown("ConsentUntick"));
-        ASSERT_EQ(rig.banners.size(), 1u);
-        EXPECT_EQ(rig.banners[0].placement, 0);
-        EXPECT_NEAR(rig.SecondsUntilMenu(), 6.0, 0.05);
+        ASSERT_EQ(rig.Banners().size(), 1u);
+        EXPECT_EQ(rig.Banners()[0].placement, 0);
+        rig.world.Frames(40);
+        EXPECT_TRUE(rig.BannerShowing(0));
+        EXPECT_NEAR(rig.SecondsUntilMenu() + 40.0 / 60, 6.0, 0.05);
     }
 }
 
 TEST(AdsConsentFirstController, LaterRunsGoStraightToTheSplashBannerAndMenu) {
     ConsentRig rig(1);
     rig.world.Frames(1);
-    ASSERT_EQ(rig.banners.size(), 1u);
-    EXPECT_EQ(rig.banners[0].placement, 0);
-    EXPECT_EQ(rig.banners[0].frame, 1u);
+    ASSERT_EQ(rig.Banners().size(), 1u);
+    EXPECT_EQ(rig.Banners()[0].placement, 0);
+    EXPECT_EQ(rig.Banners()[0].frame, 1u);
     EXPECT_TRUE(rig.Shown("Splash"));
     EXPECT_FALSE(rig.Shown("ConsentUntick"));
     EXPECT_FALSE(rig.Shown("ConsentTick"));
-    const double seconds = rig.SecondsUntilMenu();
+    // The facade started before the controller, so its first hide does not take the banner away.
+    rig.world.Frames(40);
+    EXPECT_TRUE(rig.BannerShowing(0));
+    const double seconds = rig.SecondsUntilMenu() + 40.0 / 60;
     EXPECT_NEAR(seconds + 1.0 / 60, 6.0, 0.05);
 }
 
@@ -128,6 +156,7 @@ TEST(AdsConsentFirstController, WithoutFacadeTheBannerFailureIsLoggedAndTheMenuS
     ConsentRig rig(1, RuntimePlatform::Desktop, /*facade=*/false);
     EXPECT_GT(rig.SecondsUntilMenu(), 5.9);
     EXPECT_TRUE(rig.world.Logged("Pre Splash Screen Fail ShowBigBannerTopLeft"));
+    EXPECT_TRUE(rig.Banners().empty());
 }
 
 TEST(AdsConsentFirstController, WithdrawBringsTheConsentScreenBackOnTheNextRun) {
@@ -142,7 +171,7 @@ TEST(AdsConsentFirstController, WithdrawBringsTheConsentScreenBackOnTheNextRun) 
     ConsentRig next(stored);
     next.world.Frames(3);
     EXPECT_TRUE(next.Shown("ConsentUntick"));
-    EXPECT_TRUE(next.banners.empty());
+    EXPECT_TRUE(next.Banners().empty());
 }
 
 TEST(AdsConsentFirstController, MissingUntickedPictureLeavesItsPanelHidden) {

@@ -6,7 +6,7 @@
 
 #include "ads/AGameUtils.h"
 #include "ads/AdIDs.h"
-#include "ads/FacadeSeam.h"
+#include "ads/HalvardAds.h"
 #include "ads/Privacy_PolicyUIText.h"
 #include "ads/QuillanAds.h"
 #include "ads/Quillanlocal.h"
@@ -26,7 +26,7 @@ FirstSceneRun Play(const std::string& script, const std::string& platform) {
     Quillanlocal::Reset();
     AdIDs::Reset();
     AGameUtils::Reset();
-    FacadeSeam::Reset();
+    HalvardAds::_instance = {};
     Privacy_PolicyUIText::Reset();
     pv::test::TempFolder user("first-scene");
     const std::string path = std::string(PVGAME_TEST_DIR) + "/ads/scenarios/" + script;

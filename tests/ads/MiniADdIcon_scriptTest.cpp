@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "tests/ads/AdsWorld.h"
-#include "ads/FacadeSeam.h"
+#include "ads/HalvardAds.h"
 #include "ads/LoadAdIcon.h"
 #include "ads/MiniADdIcon_script.h"
 #include "ads/SwapIcon.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/time/Random.h"
+#include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -257,11 +258,19 @@ TEST(LoadAdIcon, FetchesTheListInOrderSkipsCachedIconsAndStopsAtTheFirstFailure)
     EXPECT_EQ(prefetch.iterateicon, 2);
 }
 
+/// A scene's facade over the embedded ad service on a dashboard that fills nothing.
+void AddFacade(AdsWorld& world, bool hideAds) {
+    AdPlacements dashboard;
+    dashboard.hideAds = hideAds;
+    auto& ads = world.engine.AddService(std::make_unique<EmbeddedAdMediationService>(world.engine, dashboard));
+    world.engine.ExposeService<AdMediationService>(ads);
+    HalvardAds::_instance = {};
+    world.engine.CreateObject("HalvardAds").Add<HalvardAds>();
+}
+
 TEST(SwapIcon, SwitchesItsFirstChildOffAndOnWhileAFacadeExists) {
     AdsWorld world;
-    bool hideAds = false;
-    FacadeSeam::Exists = [](Engine&) { return true; };
-    FacadeSeam::IsHideAds = [&](Engine&) { return hideAds; };
+    AddFacade(world, /*hideAds=*/false);
     GameObject& parent = world.engine.CreateObject("IconParent");
     GameObject& icon = world.engine.CreateObject("Icon", &parent.GetTransform());
     parent.Add<SwapIcon>();
@@ -279,11 +288,21 @@ TEST(SwapIcon, SwitchesItsFirstChildOffAndOnWhileAFacadeExists) {
     EXPECT_NEAR(changes[2].first, 12.5, 0.02);
     EXPECT_NEAR(changes[3].first, 13.0, 0.02);
 
-    hideAds = true;
+    HalvardAds::_instance = {};
+}
+
+TEST(SwapIcon, TakesItselfOffTheScreenWhenTheServiceHidesAds) {
+    AdsWorld world;
+    AddFacade(world, /*hideAds=*/true);
+    GameObject& parent = world.engine.CreateObject("IconParent");
+    GameObject& icon = world.engine.CreateObject("Icon", &parent.GetTransform());
     parent.Deactivate();
+    parent.Add<SwapIcon>();
     parent.Activate();
     EXPECT_FALSE(parent.IsActiveSelf());
-    FacadeSeam::Reset();
+    world.engine.RunFrame();
+    EXPECT_TRUE(icon.IsActiveSelf());
+    HalvardAds::_instance = {};
 }
 
 } // namespace

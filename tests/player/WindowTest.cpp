@@ -246,3 +246,21 @@ TEST(PlayerWindow, RealClicksAndTheBackKeyReachTheControls) {
                                       "--user-dir", (folder / "u2").string()});
     EXPECT_EQ(replay.status, 0) << replay.err << recorded;
 }
+
+// The first scene on a later run: the splash asks the facade for the banner of placement 0, which
+// the shipped dashboard fills after 0.5 s; the player draws its placeholder along the bottom edge.
+TEST(PlayerWindow, TheAdServicesBannerIsDrawnAtTheBottom) {
+    const auto folder = ScratchFolder("banner");
+    const auto script = folder / "banner.scn";
+    WriteFile(script, "pref-set ConsentAd int 1\nframes 50\nexpect ad-showing banner 0\n");
+    const auto shot = folder / "banner.png";
+    const RunResult run = RunGame({"--script", script.string(), "--frames", "50", "--fast", "--user-dir",
+                                   (folder / "user").string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture p(shot);
+    const Picture::Rgb orange{242, 140, 26};
+    // The banner spans x 320..960 and the bottom 100 pixels (the picture's rows run from the top).
+    EXPECT_GT(p.Count(330, 625, 950, 715, orange, 20), 30000) << "the banner's colour at its place";
+    EXPECT_EQ(p.Count(0, 0, 1280, 600, orange, 20), 0) << "nothing of it above";
+    EXPECT_EQ(p.Count(0, 625, 300, 715, orange, 20), 0) << "nor beside it";
+}
