@@ -40,8 +40,8 @@ TEST(GameplayScene, EveryLevelStartsCleanlyAndPlaysObjectiveByObjectiveToItsResu
 }
 
 // Spot checks of the per-level tuning against the design values.
-// A soldier walking into the yard's wall (z = 119 on its inner face) stops there: it moves on the
-// physics character controller, not as a bare transform.
+// A soldier walking into the outpost's north wall in level 0 (z = 62 on its inner face) stops there:
+// it moves on the physics character controller, not as a bare transform.
 TEST(GameplayScene, ASoldierWalkingIntoTheWallStopsAtIt) {
     MissionWorld world(ProjectFolder());
     world.StartLevel(0);
@@ -51,8 +51,8 @@ TEST(GameplayScene, ASoldierWalkingIntoTheWallStopsAtIt) {
     guard.Get<CharacterMotor>()->inputMovement = Vec3(0, 0, 1);
     world.Seconds(20); // 60 m at its speed: far past the wall if nothing stopped it
     const Vec3 at = guard.GetTransform().Position();
-    EXPECT_LT(at.z, 119.0f);
-    EXPECT_GT(at.z, 110.0f); // it did walk up to the wall
+    EXPECT_LT(at.z, 62.0f);
+    EXPECT_GT(at.z, 60.0f); // it did walk up to the wall
     EXPECT_GT(at.y, -0.5f);  // and stood on the ground
 }
 
