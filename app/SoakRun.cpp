@@ -36,7 +36,7 @@ int SoakRun::Run(std::ostream& out, std::ostream& err) {
         afterRound_.push_back(MemoryFigures::Now());
         const MemoryFigures& m = afterRound_.back();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fmt::print(out, "round {}/{}: {} scripts, {} failed, in use {:.2f} MB, resident {:.2f} MB, peak resident {:.2f} MB, {:.1f} s\n",
+        fmt::print(out, "round {}/{}: {} scripts, {} failed, in use {:.3f} MB, resident {:.2f} MB, peak resident {:.2f} MB, {:.1f} s\n",
                    round, rounds_, scripts_.size(), failed, Megabytes(m.inUse), Megabytes(m.resident),
                    Megabytes(m.peakResident), seconds);
         out.flush();
