@@ -23,7 +23,9 @@ double Megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (102
 
 SoakRun::SoakRun(RunSettings settings, std::vector<std::string> scripts, int rounds)
     : settings_(std::move(settings)), scripts_(std::move(scripts)), rounds_(rounds),
-      fresh_(ProcessStatics::Capture()) {}
+      fresh_(ProcessStatics::Capture()) {
+    afterRound_.reserve(static_cast<std::size_t>(rounds_)); // the soak's own record must not grow between rounds
+}
 
 int SoakRun::Run(std::ostream& out, std::ostream& err) {
     const std::string base = settings_.userDir;
