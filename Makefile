@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps configure build sanitize bench fuzz clean
+.PHONY: play test deps configure build sanitize bench fuzz soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +37,18 @@ fuzz: deps
 bench: build
 	@scripts/bench_report.py $(BUILD)/bench/pvgame_bench
 	@bench/player/frame_time.sh $(BUILD)
+
+# Every walkthrough back to back, SOAK_ROUNDS times, in one process: memory must hold from round 2
+# on and no stray error line may be written (docs/tests.md). Until walkthroughs exist it soaks the
+# scripts that play the game's own scenes.
+SOAK_ROUNDS ?= 10
+soak: build
+	@scripts="$$(ls tests/walkthroughs/*.scn 2>/dev/null)"; \
+	if [ -z "$$scripts" ]; then \
+	  echo "no walkthroughs in tests/walkthroughs yet: soaking tests/game and tests/scenarios/gameplay instead"; \
+	  scripts="$$(ls tests/game/*.scn tests/scenarios/gameplay/*.scn)"; \
+	fi; \
+	$(BUILD)/app/pvgame soak --rounds $(SOAK_ROUNDS) --data $(CURDIR) --user-dir $(BUILD)/soak $$scripts
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -36,7 +37,7 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     app.add_flag("--headless", inv.headless, "run without a window");
     app.add_option("--script", script, "scenario script to play (in the window where a display exists, unless --headless)");
     app.add_option("--data", s.dataDir, "scenes and assets folder")->capture_default_str();
-    app.add_option("--user-dir", s.userDir, "prefs, caches and analytics folder")->capture_default_str();
+    CLI::Option* userDirOption = app.add_option("--user-dir", s.userDir, "prefs, caches and analytics folder")->capture_default_str();
     app.add_option("--scene", scene, "start scene, by name or build index (default: build index 0)");
     app.add_option("--seed", s.seed, "random seed")->capture_default_str();
     app.add_option("--fps", s.fps, "frames per second of simulated time")->check(CLI::Range(1, 1000))->capture_default_str();
@@ -68,6 +69,12 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
     encrypt->fallthrough();
     decrypt->fallthrough();
 
+    CLI::App* soak = app.add_subcommand("soak", "play the scripts back to back, round after round, in one process, "
+                                                "and check that memory holds and no stray error line is written");
+    soak->add_option("--rounds", inv.rounds, "how many rounds")->check(CLI::Range(1, 10000))->capture_default_str();
+    soak->add_option("SCRIPT", inv.scripts, "scenario scripts")->required()->check(CLI::ExistingFile);
+    soak->fallthrough(); // pvgame soak --data DIR --user-dir DIR ...
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -88,6 +95,11 @@ std::optional<Invocation> CommandLine::Parse(int argc, const char* const* argv, 
         if (inv.file.empty()) inv.file = s.dataDir + "/scenes/PV_GamePlay.json";
     }
     else if (events->parsed()) inv.mode = AppMode::Events;
+    else if (soak->parsed()) {
+        inv.mode = AppMode::Soak;
+        // The soak makes and removes folders beneath its user folder: never the player's own.
+        if (userDirOption->count() == 0) s.userDir = (std::filesystem::temp_directory_path() / "pvgame-soak").string();
+    }
     else if (!script.empty()) {
         inv.mode = AppMode::Script;
         inv.file = script;

@@ -17,6 +17,7 @@ namespace pv::app {
 ///   pvgame scene check FILE
 ///   pvgame events
 ///   pvgame cipher encrypt|decrypt [--pass-file FILE]
+///   pvgame soak [--rounds N] SCRIPT... [options]
 /// Options: --data DIR, --user-dir DIR, --scene NAME|INDEX, --seed N, --fps N,
 /// --platform android|desktop, --device FILE, --log-out FILE, --events-out FILE, --trace, --open-urls;
 /// for the window: --width N, --height N, --frames N, --screenshot FILE.png, --record FILE, --overview LEVEL.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DocumentedLines.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "core/GameManager_KX7.h"
@@ -190,21 +191,9 @@ void LevelCheck::CheckBuildList(Engine& engine, std::vector<std::string>& faults
         engine.RunFrame();
         const auto lines = engine.GetLog().Lines();
         for (std::size_t i = mark; i < lines.size(); ++i)
-            if (lines[i].level != LogLevel::Info && !IsDocumentedLine(lines[i].text))
+            if (lines[i].level != LogLevel::Info && !DocumentedLines::Contains(lines[i].text))
                 faults.push_back(fmt::format("build index {} ({}): {}", index, engine.Scenes().ActiveName(), lines[i].text));
     }
-}
-
-// Lines the game's documents write at error level on a healthy run: the push service's start-up
-// (the object that carries it survives scene loads, so its lines land in a later scene's frame).
-bool LevelCheck::IsDocumentedLine(std::string_view text) {
-    static constexpr std::string_view kDocumented[] = {
-        "Push service is ready to use.",        // fixed text: PushServiceInitial
-        "Received a push registration token.", // fixed text: PushServiceInitial
-    };
-    for (std::string_view line : kDocumented)
-        if (text == line) return true;
-    return false;
 }
 
 void LevelCheck::ForEachObject(const Scene& scene, const std::function<void(const GameObject&)>& visit) {

@@ -39,7 +39,6 @@ public:
 private:
     static void CheckPlayControlOfLevel0(Engine& engine, const std::string& file, std::vector<std::string>& faults);
     static void CheckBuildList(Engine& engine, std::vector<std::string>& faults);
-    static bool IsDocumentedLine(std::string_view text);
     static void ForEachObject(const Scene& scene, const std::function<void(const GameObject&)>& visit);
 };
 

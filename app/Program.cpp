@@ -10,6 +10,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelCheck.h"
+#include "app/SoakRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneLoader.h"
 
@@ -33,6 +34,7 @@ int Program::Run(const Invocation& invocation, std::ostream& out, std::ostream& 
             invocation.mode == AppMode::CipherEncrypt ? CipherDirection::Encrypt : CipherDirection::Decrypt;
         return CipherCommand::Run(direction, invocation.passFile, CipherCommand::PassVariable(), std::cin, out, err);
     }
+    case AppMode::Soak: return SoakRun(invocation.settings, invocation.scripts, invocation.rounds).Run(out, err);
     case AppMode::Script:
     case AppMode::Demo:
         if (!invocation.headless && launcher)
