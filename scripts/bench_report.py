@@ -151,6 +151,13 @@ def rows(ours, peer):
     b = ours.get("BM_StringCipherDecrypt64KB")
     if b:
         add("decipher a 64 KB document (key derivation included)", "", ns_of(b))
+    for level in (3, 10):
+        b = ours.get(f"BM_LoadGameplayScene/{level}")
+        if b:
+            add(f'load "PV_GamePlay" playing level {level}, creation steps included', "< 200 ms", ns_of(b))
+        b = ours.get(f"BM_GameplayFrame/{level}")
+        if b:
+            add(f"a frame of level {level} in play, headless ({b.get('enemies', 0):.0f} enemies)", "< 2 ms", ns_of(b))
     for name, label, target in [("BM_NodeRelay", "graph: one node relay", "< 50 ns"),
                                 ("BM_ThousandRelaysInAFrame", "graph: a frame with 1000 relays", "< 50 µs"),
                                 ("BM_PhysicsStep", "physics: one step, 200 bodies, 50 triggers", "< 1 ms"),
