@@ -1,0 +1,27 @@
+// The ad configuration client's document reader on arbitrary text: the deciphered document goes
+// through the parse and the reading of its "IDs" elements. The game calls it from its behaviours'
+// callbacks, whose guard logs an error (a document missing an attribute throws, as written): so
+// does this harness; anything else that escapes, or a crash, is a finding.
+#include <exception>
+#include <string>
+
+#include "ads/Quillanlocal.h"
+#include "ads/QuillanAds.h"
+#include "app/GameSetup.h"
+#include "fuzz/FuzzInput.h"
+#include "platform/engine/Engine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static pv::Engine* engine = [] {
+        auto* e = new pv::Engine();
+        pv::app::GameSetup::RegisterClasses(*e);
+        return e;
+    }();
+    QuillanAds::Reset();
+    try {
+        QuillanAds::temp_parsingxml(*engine, std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const std::exception&) {
+        // what the engine's guard catches and logs as one line
+    }
+    return 0;
+}
