@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <memory>
+#include <utility>
 
 #include "ads/Register.h"
 #include "app/scenario/Register.h"
@@ -57,7 +58,8 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterScenarioClasses(classes);
 }
 
-void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
+void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles,
+                                SetupOverrides overrides) {
     // Input comes first among these, so that each frame's sample precedes everything else.
     InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
     // The ad layer's build settings (pass phrase, probe address) ship with the assets.
@@ -67,12 +69,21 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, Ser
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
     InstallAnalytics(engine, settings, doubles);
-    EmbeddedAdMediationService::Install(
-        engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
+    InstallAds(engine, std::move(overrides.adPlacements));
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
     InstallPlayHooks(engine);
+}
+
+void GameSetup::InstallAds(Engine& engine, std::optional<AdPlacements> placements) {
+    if (!placements) {
+        EmbeddedAdMediationService::Install(
+            engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
+        return;
+    }
+    auto& service = engine.AddService(std::make_unique<EmbeddedAdMediationService>(engine, std::move(*placements)));
+    engine.ExposeService<AdMediationService>(service);
 }
 
 void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
