@@ -61,7 +61,7 @@ void GameSetup::RegisterClasses(Engine& engine) {
 void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles,
                                 SetupOverrides overrides) {
     // Input comes first among these, so that each frame's sample precedes everything else.
-    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
+    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles, overrides));
     // The ad layer's build settings (pass phrase, probe address) ship with the assets.
     AGameUtils::LoadBuildSettings(engine);
     InstallPhysics(engine);
@@ -95,7 +95,8 @@ void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, Se
     engine.ExposeService<AnalyticsService>(analytics);
 }
 
-ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles) {
+ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles,
+                                             const SetupOverrides& overrides) {
     ServiceSettings services;
     services.userDir = settings.userDir;
     services.dataDir = settings.dataDir;
@@ -106,6 +107,11 @@ ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, Servic
     // Headless and in the window alike, answers arrive in the frame after their request, so a run
     // repeats frame for frame and a session recorded in the window replays headless.
     services.http.settleEachFrame = true;
+    services.device = overrides.device;
+    if (overrides.networkHttp) {
+        services.networkHttp = true;
+        services.http = *overrides.networkHttp;
+    }
     return services;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <optional>
 
+#include "platform/engine/net/HttpSettings.h"
 #include "platform/services/AdPlacements.h"
+#include "platform/services/DeviceProfile.h"
 
 namespace pv {
 class Engine;
@@ -23,6 +25,10 @@ enum class ServiceDoubles {
 struct SetupOverrides {
     /// The ad dashboard, in place of the placements file of the streaming assets.
     std::optional<AdPlacements> adPlacements{};
+    /// The device, in place of the run's device profile file.
+    std::optional<DeviceProfile> device{};
+    /// HTTP through libcurl with these limits, in place of the recording double (a local server).
+    std::optional<HttpSettings> networkHttp{};
 };
 
 /// The one place where the game's folders and the platform pieces are wired into an engine, for
@@ -38,7 +44,8 @@ public:
                                 ServiceDoubles doubles = ServiceDoubles::None, SetupOverrides overrides = {});
 
 private:
-    static ServiceSettings ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles);
+    static ServiceSettings ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles,
+                                             const SetupOverrides& overrides);
     static void InstallAds(Engine& engine, std::optional<AdPlacements> placements);
     static void InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles);
     static void InstallKitHooks(Engine& engine);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/net/HttpSettings.h"
 #include "platform/services/AdPlacements.h"
+#include "platform/services/DeviceProfile.h"
 #include "tests/support/TempFolder.h"
 
 namespace pv {
@@ -26,11 +28,18 @@ namespace pv::test {
 struct TestWorldOptions {
     /// Scenes and assets: a folder whose scenes/build.json becomes the build list; empty: none.
     std::string dataFolder{};
+    /// Whether the data folder's scenes/build.json is loaded; off for a data folder of assets only.
+    bool buildList = true;
     /// The kit's line of sight is always blocked, so enemies notice the player only when told to
     /// (fixtures whose enemies stand far off, with no walls between them and the player).
     bool blindEnemies = false;
     /// The ad dashboard; empty: the data folder's placements file, as a run reads it.
     std::optional<AdPlacements> adPlacements{};
+    /// The device (its platform, identifier, packages, network); empty: the default device.
+    std::optional<DeviceProfile> device{};
+    /// HTTP through libcurl with these limits, for tests against a local server; empty: the
+    /// recording client.
+    std::optional<HttpSettings> networkHttp{};
     /// Frame time and seed; the game's headless defaults unless a test needs others.
     EngineOptions engine{};
 };
