@@ -1,7 +1,7 @@
 #pragma once
-// The shared test world playing the combat fixtures of tests/combat/fixtures (made by
-// make_fixtures.py there): two levels with tanks, cars, a turret, a drone, explosive barrels, a
-// mission object, a traffic car and the two explosion handlers. Sounds are clips made here.
+// The shared test world playing the authored combat fixtures of tests/combat/fixtures: two levels
+// with tanks, cars, a turret, a drone, explosive barrels, a mission object, a traffic car and the
+// two explosion handlers. Sounds are clips made here.
 #include <gtest/gtest.h>
 
 #include <memory>
