@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <memory>
+#include <utility>
 
 #include "ads/Register.h"
 #include "app/scenario/Register.h"
@@ -57,9 +58,10 @@ void GameSetup::RegisterClasses(Engine& engine) {
     RegisterScenarioClasses(classes);
 }
 
-void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
+void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, ServiceDoubles doubles,
+                                SetupOverrides overrides) {
     // Input comes first among these, so that each frame's sample precedes everything else.
-    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles));
+    InstallDefaultServices(engine, ServiceSettingsOf(settings, doubles, overrides));
     // The ad layer's build settings (pass phrase, probe address) ship with the assets.
     AGameUtils::LoadBuildSettings(engine);
     InstallPhysics(engine);
@@ -67,12 +69,21 @@ void GameSetup::InstallServices(Engine& engine, const RunSettings& settings, Ser
     auto& push = engine.AddService(std::make_unique<EmbeddedPushService>(engine));
     engine.ExposeService<PushService>(push);
     InstallAnalytics(engine, settings, doubles);
-    EmbeddedAdMediationService::Install(
-        engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
+    InstallAds(engine, std::move(overrides.adPlacements));
     InstallTweenServices(engine);
     InstallUiServices(engine);
     InstallKitHooks(engine);
     InstallPlayHooks(engine);
+}
+
+void GameSetup::InstallAds(Engine& engine, std::optional<AdPlacements> placements) {
+    if (!placements) {
+        EmbeddedAdMediationService::Install(
+            engine, EmbeddedAdMediationService::PlacementsFileIn(engine.Service<FileSystem>()->StreamingAssetsPath()));
+        return;
+    }
+    auto& service = engine.AddService(std::make_unique<EmbeddedAdMediationService>(engine, std::move(*placements)));
+    engine.ExposeService<AdMediationService>(service);
 }
 
 void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles) {
@@ -84,7 +95,8 @@ void GameSetup::InstallAnalytics(Engine& engine, const RunSettings& settings, Se
     engine.ExposeService<AnalyticsService>(analytics);
 }
 
-ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles) {
+ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles,
+                                             const SetupOverrides& overrides) {
     ServiceSettings services;
     services.userDir = settings.userDir;
     services.dataDir = settings.dataDir;
@@ -95,6 +107,11 @@ ServiceSettings GameSetup::ServiceSettingsOf(const RunSettings& settings, Servic
     // Headless and in the window alike, answers arrive in the frame after their request, so a run
     // repeats frame for frame and a session recorded in the window replays headless.
     services.http.settleEachFrame = true;
+    services.device = overrides.device;
+    if (overrides.networkHttp) {
+        services.networkHttp = true;
+        services.http = *overrides.networkHttp;
+    }
     return services;
 }
 

@@ -1,4 +1,9 @@
 #pragma once
+#include <optional>
+
+#include "platform/engine/net/HttpSettings.h"
+#include "platform/services/AdPlacements.h"
+#include "platform/services/DeviceProfile.h"
 
 namespace pv {
 class Engine;
@@ -16,6 +21,16 @@ enum class ServiceDoubles {
                ///< HTTP answered from a table (audio and URL opening record headless runs anyway)
 };
 
+/// What a test world gives in place of what a run reads from its data folder.
+struct SetupOverrides {
+    /// The ad dashboard, in place of the placements file of the streaming assets.
+    std::optional<AdPlacements> adPlacements{};
+    /// The device, in place of the run's device profile file.
+    std::optional<DeviceProfile> device{};
+    /// HTTP through libcurl with these limits, in place of the recording double (a local server).
+    std::optional<HttpSettings> networkHttp{};
+};
+
 /// The one place where the game's folders and the platform pieces are wired into an engine, for
 /// the player, the headless runner, `scene check` and the tests' worlds alike.
 class GameSetup {
@@ -26,10 +41,12 @@ public:
     /// push and analytics, tweens, UI), in frame order, and the hooks the game answers. Throws for
     /// a device profile that cannot be read.
     static void InstallServices(Engine& engine, const RunSettings& settings,
-                                ServiceDoubles doubles = ServiceDoubles::None);
+                                ServiceDoubles doubles = ServiceDoubles::None, SetupOverrides overrides = {});
 
 private:
-    static ServiceSettings ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles);
+    static ServiceSettings ServiceSettingsOf(const RunSettings& settings, ServiceDoubles doubles,
+                                             const SetupOverrides& overrides);
+    static void InstallAds(Engine& engine, std::optional<AdPlacements> placements);
     static void InstallAnalytics(Engine& engine, const RunSettings& settings, ServiceDoubles doubles);
     static void InstallKitHooks(Engine& engine);
     static void InstallPlayHooks(Engine& engine);

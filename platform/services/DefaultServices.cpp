@@ -33,7 +33,7 @@ void InstallStore(Engine& engine, const ServiceSettings& settings, const std::st
 }
 
 void InstallHttp(Engine& engine, const ServiceSettings& settings, const FileSystem& files, bool offline) {
-    if (settings.recordingDoubles) {
+    if (settings.recordingDoubles && !settings.networkHttp) {
         auto& recorder = engine.AddService(std::make_unique<RecordingHttpClient>(engine.GetClock(), &files));
         engine.ExposeService<HttpClient>(recorder);
         return;
@@ -53,7 +53,9 @@ std::string DefaultUserDataFolder() {
 }
 
 void InstallDefaultServices(Engine& engine, const ServiceSettings& settings) {
-    DeviceProfile profile = settings.deviceProfile ? DeviceProfile::Load(*settings.deviceProfile) : DeviceProfile{};
+    DeviceProfile profile = settings.device ? *settings.device
+                            : settings.deviceProfile ? DeviceProfile::Load(*settings.deviceProfile)
+                                                     : DeviceProfile{};
     const std::string platformName = settings.platform.value_or(profile.platform);
     const std::optional<RuntimePlatform> platform = ParseRuntimePlatform(platformName);
     if (!platform) throw std::invalid_argument("unknown platform '" + platformName + "': expected android or desktop");

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,28 +6,25 @@
 #include "ads/HalvardAds.h"
 #include "ads/Register.h"
 #include "ads/RewardedVideo.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/services/RecordingAnalyticsService.h"
-#include "platform/ui/Register.h"
+#include "tests/support/TestWorld.h"
 
-/// An engine with the embedded ad service on a given dashboard, a memory store, recorded
-/// analytics and URLs, and the ad classes. The ad layer's process-wide flags start cleared.
-class AdWorld {
+/// Clears the ad layer's process-wide flags before the world is built, as at process start.
+struct ClearedAdFlags {
+    ClearedAdFlags() {
+        BackToMainMenuAd::isBack = false;
+        RewardedVideo::isReward = false;
+    }
+};
+
+/// The shared test world with the embedded ad service on a given dashboard.
+class AdWorld : private ClearedAdFlags, public pv::test::TestWorld {
 public:
     explicit AdWorld(pv::AdPlacements placements = EveryFormat())
-        : ads(engine.AddService(std::make_unique<pv::EmbeddedAdMediationService>(engine, std::move(placements)))),
-          store(engine.AddService(std::make_unique<pv::RecordingPrefsStore>())),
-          analytics(engine.AddService(std::make_unique<pv::RecordingAnalyticsService>())),
-          urls(engine.AddService(std::make_unique<pv::UrlOpener>(engine.GetClock(), engine.GetLog(), false))) {
-        engine.ExposeService<pv::AdMediationService>(ads);
-        engine.ExposeService<pv::PrefsStore>(store);
-        engine.ExposeService<pv::AnalyticsService>(analytics);
-        pv::RegisterUiClasses(engine.Classes());
-        RegisterAdsClasses(engine.Classes());
-    }
+        : TestWorld({.adPlacements = std::move(placements)}) {}
 
     /// Placements 0 to 4 fill every format after 0.5 s; videos play 1 s.
     static pv::AdPlacements EveryFormat() {
@@ -67,21 +63,10 @@ public:
         for (std::size_t i = logMark; i < engine.GetLog().Count(); ++i) out.push_back(engine.GetLog().Lines()[i].text);
         return out;
     }
-    void RunSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.RunFrame();
-    }
+    void RunSeconds(double seconds) { Seconds(seconds); }
 
-    struct ClearFlags {
-        ClearFlags() {
-            BackToMainMenuAd::isBack = false;
-            RewardedVideo::isReward = false;
-        }
-    } clearFlags;
-    pv::Engine engine;
-    pv::EmbeddedAdMediationService& ads;
-    pv::RecordingPrefsStore& store;
-    pv::RecordingAnalyticsService& analytics;
-    pv::UrlOpener& urls;
+    pv::EmbeddedAdMediationService& ads = *engine.Service<pv::EmbeddedAdMediationService>();
+    pv::UrlOpener& urls = *engine.Service<pv::UrlOpener>();
     std::size_t callMark = 0;
     std::size_t logMark = 0;
 };

@@ -17,13 +17,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
-#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/ui/Register.h"
 #include "tests/platform/engine/net/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
 
 namespace pv::test {
 
@@ -38,35 +38,38 @@ inline std::string TinyPng() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-/// An engine with the ad layer's services on temporary folders, a real HTTP client and a real
-/// local HTTP server, and the process-wide state of the ad layer reset as at process start.
-class AdsWorld {
-public:
-    static constexpr const char* kPassPhrase = "test-pass-phrase";
-    static constexpr const char* kFolder = "pvtest/";
-
-    explicit AdsWorld(RuntimePlatform platform = RuntimePlatform::Android, DeviceProfile device = {},
-                      bool settle = true) {
+/// What must stand before the world is set up and outlive it: the ad layer's process-wide state
+/// reset as at process start, a data folder of assets only, and the local server.
+struct AdsWorldGround {
+    explicit AdsWorldGround(const char* gameFolder) {
         QuillanAds::Reset();
         Quillanlocal::Reset();
         AdIDs::Reset();
         AGameUtils::Reset();
         UtilsSdk::isDebugOn = false;
+        std::filesystem::create_directories(assets / gameFolder);
+    }
+
+    TempFolder data{"ads-data"};
+    /// The streaming assets, as the files service finds them under the data folder.
+    std::filesystem::path assets = data / "assets";
+    LocalHttpServer server;
+};
+
+/// The shared test world for the ad layer's clients: its assets on a temporary folder, a real HTTP
+/// client talking to a real local HTTP server, the platform and device given.
+class AdsWorld : private AdsWorldGround, public TestWorld {
+public:
+    static constexpr const char* kPassPhrase = "test-pass-phrase";
+    static constexpr const char* kFolder = "pvtest/";
+
+    explicit AdsWorld(RuntimePlatform platform = RuntimePlatform::Android, DeviceProfile device = {},
+                      bool settle = true)
+        : AdsWorldGround(kFolder), TestWorld({.dataFolder = data.Path().string(),
+                                              .buildList = false,
+                                              .device = OnPlatform(std::move(device), platform),
+                                              .networkHttp = Http(settle)}) {
         AGameUtils::Cipher_Passwords = kPassPhrase;
-        std::filesystem::create_directories(assets / kFolder);
-        files = &engine.AddService(std::make_unique<FileSystem>(user.Path(), assets.Path()));
-        prefs = &engine.AddService(std::make_unique<RecordingPrefsStore>());
-        engine.ExposeService<PrefsStore>(*prefs);
-        HttpSettings http;
-        http.settleEachFrame = settle;
-        http.connectTimeoutSeconds = 5;
-        auto& client = engine.AddService(std::make_unique<CurlHttpClient>(engine.GetClock(), *files, http));
-        engine.ExposeService<HttpClient>(client);
-        app = &engine.AddService(std::make_unique<Application>(engine, platform, "com.pvgame.player"));
-        urls = &engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), false));
-        device_ = &engine.AddService(std::make_unique<DeviceBridge>(std::move(device)));
-        RegisterUiClasses(engine.Classes());
-        RegisterAdsClasses(engine.Classes());
         prefs->Seed("GameId", std::string(kFolder));
     }
     ~AdsWorld() {
@@ -98,6 +101,7 @@ public:
         std::lock_guard lock(mutex_);
         return asked_;
     }
+    /// Whether exactly that line was logged (the world's Logged looks for a part of a line).
     bool Logged(const std::string& text, std::size_t from = 0) {
         const auto lines = engine.GetLog().Lines();
         return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
@@ -109,22 +113,28 @@ public:
             if (l.text == text) return l.frame;
         return 0;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.RunFrame();
-    }
-    DeviceBridge& Device() { return *device_; }
+    DeviceBridge& Device() { return *engine.Service<DeviceBridge>(); }
 
-    TempFolder user{"ads-user"}, assets{"ads-assets"};
-    LocalHttpServer server;
-    Engine engine;
-    FileSystem* files = nullptr;
-    RecordingPrefsStore* prefs = nullptr;
-    Application* app = nullptr;
-    UrlOpener* urls = nullptr;
+    using AdsWorldGround::assets;
+    using AdsWorldGround::server;
+    const TempFolder& user = UserFolder();
+    FileSystem* files = engine.Service<FileSystem>();
+    RecordingPrefsStore* prefs = engine.Service<RecordingPrefsStore>();
+    Application* app = engine.Service<Application>();
+    UrlOpener* urls = engine.Service<UrlOpener>();
 
 private:
-    DeviceBridge* device_ = nullptr;
+    static DeviceProfile OnPlatform(DeviceProfile device, RuntimePlatform platform) {
+        device.platform = platform == RuntimePlatform::Desktop ? "desktop" : "android";
+        return device;
+    }
+    static HttpSettings Http(bool settle) {
+        HttpSettings http;
+        http.settleEachFrame = settle;
+        http.connectTimeoutSeconds = 5;
+        return http;
+    }
+
     std::mutex mutex_;
     std::vector<std::string> asked_;
 };

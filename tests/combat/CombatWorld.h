@@ -1,8 +1,7 @@
 #pragma once
-// The whole gameplay stack with the combat subsystem wired in as the game wires it (classes, the
-// kit's explosion hook), playing the combat fixtures of tests/combat/fixtures (made by
-// make_fixtures.py there): two levels with tanks, cars, a turret, a drone, explosive barrels, a
-// mission object, a traffic car and the two explosion handlers. Sounds are clips made here.
+// The shared test world playing the authored combat fixtures of tests/combat/fixtures: two levels
+// with tanks, cars, a turret, a drone, explosive barrels, a mission object, a traffic car and the
+// two explosion handlers. Sounds are clips made here.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,68 +9,26 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario/Register.h"
 #include "combat/DamageManager.h"
-#include "combat/Register.h"
 #include "combat/RocketColisionChecker.h"
 #include "core/GameDialogs_KX7.h"
 #include "core/GameManager_KX7.h"
-#include "core/Register.h"
 #include "core/state/GlobalScripts.h"
-#include "core/state/PlayHooks.h"
 #include "core/state/ProgressKeys.h"
 #include "core/state/SavedProgress.h"
 #include "missions/ObjectiveHandler.h"
-#include "missions/Register.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/RecordingAudioBackend.h"
-#include "platform/engine/audio/Register.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/physics/Register.h"
-#include "platform/engine/render/Register.h"
-#include "platform/engine/store/RecordingPrefsStore.h"
-#include "platform/kit/KitService.h"
-#include "platform/kit/Register.h"
-#include "platform/services/RecordingAnalyticsService.h"
-#include "platform/tween/Register.h"
-#include "platform/ui/Register.h"
+#include "tests/support/TestWorld.h"
 
-class CombatWorld {
+class CombatWorld : public pv::test::TestWorld {
 public:
-    CombatWorld()
-        : store(engine.AddService(std::make_unique<pv::RecordingPrefsStore>())),
-          analytics(engine.AddService(std::make_unique<pv::RecordingAnalyticsService>())),
-          audio(static_cast<pv::RecordingAudioBackend&>(pv::InstallAudio(engine))) {
-        engine.ExposeService<pv::PrefsStore>(store);
-        engine.ExposeService<pv::AnalyticsService>(analytics);
-        pv::ClassDB& db = engine.Classes();
-        pv::RegisterUiClasses(db);
-        pv::InstallUiServices(engine);
-        pv::InstallTweenServices(engine);
-        pv::InstallMedia(engine);
-        physics = &pv::InstallPhysics(engine);
-        pv::RegisterKitClasses(db);
-        RegisterCombatClasses(db);
-        RegisterCoreClasses(db);
-        RegisterMissionsClasses(db);
-        pv::app::RegisterScenarioClasses(db); // the fixture's watcher for scenario scripts
-        pv::KitHooks hooks;
-        AddCoreKitHooks(hooks);
-        AddMissionKitHooks(hooks);
-        AddCombatKitHooks(hooks);
-        pv::KitService::InstallHooks(engine, hooks);
-        PlayHooks playHooks;
-        AddCorePlayHooks(playHooks);
-        PlayHooksService::Install(engine, std::move(playHooks));
-        GlobalScripts::CurrLevelIndex = 0;
+    CombatWorld() : TestWorld({.dataFolder = std::string(PVGAME_TEST_DIR) + "/combat/fixtures"}) {
         // The pool outlives engines as it outlives scenes; each test starts from a full one.
         DamageManager::plHP = DamageManager::kPlayerPool;
-        engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/combat/fixtures");
-        std::string error;
-        EXPECT_TRUE(engine.Scenes().LoadBuildList(error)) << error;
     }
 
     /// Loads the gameplay fixture with "selectedlevel" = level, runs it to the play control and
@@ -90,20 +47,6 @@ public:
         audio.Clear();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
-    /// An object of the loaded scenes by name, active or not.
-    pv::GameObject& Object(std::string_view name) {
-        pv::GameObject* found = nullptr;
-        engine.ForEachObject([&](pv::GameObject& go) {
-            if (!found && go.Name() == name) found = &go;
-        });
-        if (!found) throw std::runtime_error("no object " + std::string(name));
-        return *found;
-    }
     std::vector<pv::GameObject*> AllNamed(std::string_view name) {
         std::vector<pv::GameObject*> out;
         engine.ForEachObject([&](pv::GameObject& go) {
@@ -118,7 +61,7 @@ public:
 
     /// The collider of `name` touches the road block's in the next physics step.
     void RunIntoRoadBlock(std::string_view name) {
-        physics->InjectContact(*Object("Road Block").Get<pv::Collider>(), *Object(name).Get<pv::Collider>(), 0);
+        physics.InjectContact(*Object("Road Block").Get<pv::Collider>(), *Object(name).Get<pv::Collider>(), 0);
         Frames(1);
     }
 
@@ -133,28 +76,12 @@ public:
         for (std::size_t i = from; i < audio.Events().size(); ++i) out.push_back(audio.Events()[i].clip);
         return out;
     }
-    bool Logged(std::string_view text, std::size_t from = 0) { return engine.GetLog().Contains(text, from); }
     int TimesLogged(std::string_view text, std::size_t from = 0) {
         int n = 0;
         auto lines = engine.GetLog().Lines();
         for (std::size_t i = from; i < lines.size(); ++i) n += lines[i].text == text;
         return n;
     }
-    std::size_t LogMark() { return engine.GetLog().Count(); }
-    std::vector<std::string> Errors(std::size_t from = 0) {
-        std::vector<std::string> out;
-        auto lines = engine.GetLog().Lines();
-        for (std::size_t i = from; i < lines.size(); ++i)
-            if (lines[i].level >= pv::LogLevel::Error) out.push_back(lines[i].text);
-        return out;
-    }
-    std::vector<std::string> Events() const { return analytics.Names(); }
-
-    pv::Engine engine;
-    pv::RecordingPrefsStore& store;
-    pv::RecordingAnalyticsService& analytics;
-    pv::RecordingAudioBackend& audio;
-    pv::PhysicsWorld* physics = nullptr;
     std::unique_ptr<pv::AudioClip> expsound = pv::AudioClip::Make("expsound", 1.5f);
     std::unique_ptr<pv::AudioClip> lvlFail = pv::AudioClip::Make("lvlFail", 2);
 };

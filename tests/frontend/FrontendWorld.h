@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,33 +18,20 @@
 #include "platform/tween/Register.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Register.h"
+#include "tests/support/TestWorld.h"
 
-/// An engine for the front end's behaviours: a memory store, recorded analytics and sounds, the
-/// UI and tween services, and a build list whose scene "PV_GamePlay" can be loaded in the
-/// background. The menu's "ButtonClickSound" object is there, as the scenes provide it.
-class FrontendWorld {
+/// The shared test world for the front end's behaviours, with a build list whose scene
+/// "PV_GamePlay" can be loaded in the background and the scene "Menu" loaded. The menu's
+/// "ButtonClickSound" object is there, as the scenes provide it.
+class FrontendWorld : public pv::test::TestWorld {
 public:
-    FrontendWorld()
-        : store(engine.AddService(std::make_unique<pv::RecordingPrefsStore>())),
-          analytics(engine.AddService(std::make_unique<pv::RecordingAnalyticsService>())),
-          audio(engine.AddService(std::make_unique<pv::RecordingAudioBackend>(engine))),
-          application(engine.AddService(std::make_unique<pv::Application>(engine, pv::RuntimePlatform::Android, "com.pvgame.player"))) {
-        engine.ExposeService<pv::PrefsStore>(store);
-        engine.ExposeService<pv::AnalyticsService>(analytics);
-        engine.ExposeService<pv::AudioBackend>(audio);
-        pv::RegisterUiClasses(engine.Classes());
-        pv::InstallUiServices(engine);
-        pv::InstallTweenServices(engine);
-        RegisterAdsClasses(engine.Classes());
-        RegisterFrontendClasses(engine.Classes());
-        engine.Scenes().SetDataFolder(std::string(PVGAME_TEST_DIR) + "/frontend/fixtures");
+    FrontendWorld() : TestWorld({.dataFolder = std::string(PVGAME_TEST_DIR) + "/frontend/fixtures"}) {
         std::string error;
-        if (!engine.Scenes().LoadBuildList(error) || !engine.Scenes().LoadNow("Menu", error))
-            throw std::runtime_error(error);
-        GlobalScripts::CurrLevelIndex = 0;
+        if (!engine.Scenes().LoadNow("Menu", error)) throw std::runtime_error(error);
         engine.CreateObject("ButtonClickSound").Add<pv::AudioSource>().clip = clickClip.get();
     }
 
+    /// A new object of the world (this hides the world's look-up by name).
     pv::GameObject& Object(const std::string& name, bool active = true) {
         pv::GameObject& object = engine.CreateObject(name);
         object.SetActive(active);
@@ -61,16 +49,10 @@ public:
         return out;
     }
     void Mark() { eventMark = analytics.Names().size(); }
-    void RunSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.RunFrame();
-    }
+    void RunSeconds(double seconds) { Seconds(seconds); }
 
     std::unique_ptr<pv::AudioClip> clickClip = pv::AudioClip::Make("click", 0.2f);
-    pv::Engine engine;
-    pv::RecordingPrefsStore& store;
-    pv::RecordingAnalyticsService& analytics;
-    pv::RecordingAudioBackend& audio;
-    pv::Application& application;
+    pv::Application& application = *engine.Service<pv::Application>();
     std::size_t eventMark = 0;
     std::map<std::string, pv::Ref<pv::GameObject>> made;
 };

@@ -1,9 +1,8 @@
 #pragma once
-// An engine with what the graphs run on: input, physics (triggers, controller hits), animation,
-// the scripting runtime's components and the graph hosts, and a capture of the log.
+// The shared test world as a fixture for the graphs: they run on its input, physics (triggers,
+// controller hits), animation, the scripting runtime's components and the graph hosts.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,16 +13,11 @@
 #include "platform/engine/physics/Register.h"
 #include "platform/engine/render/Register.h"
 #include "platform/scripting/Register.h"
+#include "tests/support/TestWorld.h"
 
-class GraphWorld : public ::testing::Test {
+class GraphWorld : public ::testing::Test, public pv::test::TestWorld {
 protected:
-    GraphWorld() : input(engine.AddService(std::make_unique<pv::Input>(engine.GetClock()))) {
-        pv::InstallPhysics(engine);
-        pv::InstallMedia(engine);
-        pv::RegisterScriptingClasses(engine.Classes());
-        RegisterGraphsClasses(engine.Classes());
-    }
-
+    /// A new object of the world (this hides the world's look-up by name).
     pv::GameObject& Object(const std::string& name, pv::Vec3 position = {0, 0, 0}, pv::GameObject* parent = nullptr) {
         pv::GameObject& o = engine.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
         o.GetTransform().SetPosition(position);
@@ -37,11 +31,5 @@ protected:
         return n;
     }
 
-    /// Runs frames of the engine.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-
-    pv::Engine engine;
-    pv::Input& input;
+    pv::Input& input = *engine.Service<pv::Input>();
 };

@@ -26,13 +26,15 @@ RecordingPrefsStore& TestWorld::SetUpAsTheGameDoes(Engine& engine, const TestWor
     settings.dataDir = options.dataFolder.empty() ? std::string(PVGAME_TEST_DIR) : options.dataFolder;
     settings.userDir = userFolder.Path().string();
     app::GameSetup::RegisterClasses(engine);
-    app::GameSetup::InstallServices(engine, settings, app::ServiceDoubles::Recording);
+    app::GameSetup::InstallServices(
+        engine, settings, app::ServiceDoubles::Recording,
+        {.adPlacements = options.adPlacements, .device = options.device, .networkHttp = options.networkHttp});
     if (options.blindEnemies)
         KitService::Of(engine).lineOfSight = [](Vec3, Vec3, const GameObject&, const GameObject&) { return false; };
     // A world starts as a fresh process would: the run state outlives scenes, not processes.
     GlobalScripts::CurrLevelIndex = 0;
-    if (!options.dataFolder.empty()) {
-        engine.Scenes().SetDataFolder(options.dataFolder);
+    if (!options.dataFolder.empty()) engine.Scenes().SetDataFolder(options.dataFolder);
+    if (!options.dataFolder.empty() && options.buildList) {
         std::string error;
         EXPECT_TRUE(engine.Scenes().LoadBuildList(error)) << error;
     }
