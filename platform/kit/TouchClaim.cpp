@@ -8,8 +8,7 @@
 namespace pv {
 
 void TouchClaim::Update(const Input& input, UiRect rect, bool shown) {
-    const Input::Touch* held = Held(input);
-    if (!shown || (held && held->up) || (id_ && !held)) id_.reset();
+    if (!shown || !Held(input)) id_.reset(); // hidden, or the finger left the screen
     if (id_ || !shown) return;
     for (const Input::Touch& t : input.Touches())
         if (t.down && !t.up && rect.Contains(t.position)) {
