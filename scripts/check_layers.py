@@ -19,7 +19,7 @@ ALLOWED = {
     "platform/crypto": [],
     "platform/ui": ENGINE,
     "platform/tween": ["platform/ui"] + ENGINE,
-    "platform/kit": ENGINE,
+    "platform/kit": ["platform/ui"] + ENGINE,
     "platform/scripting": ENGINE,
     "platform/services": ENGINE,
     "core/state": ENGINE,

@@ -23,25 +23,20 @@ void WindowInput::Key(KeyCode key, bool down) {
 void WindowInput::ReleaseAll() {
     for (KeyCode key : held_) input_.FeedKey(key, false);
     held_.clear();
-    finger_ = -1;
+    for (int id : fingers_) input_.FeedTouch(id, input_.PointerPosition(), Input::TouchPhase::Up);
+    fingers_.clear();
 }
 
 void WindowInput::Touch(const SDL_Event& e) {
     const SDL_TouchFingerEvent& f = e.tfinger;
     const Vec2 at{f.x * kReferenceScreen.x, (1 - f.y) * kReferenceScreen.y};
-    const auto id = static_cast<long long>(f.fingerId);
-    if (e.type == SDL_FINGERDOWN && finger_ < 0) {
-        finger_ = id;
-        input_.FeedPointerPosition(at);
-        Key(KeyCode::PointerPrimary, true);
-    } else if (id == finger_ && e.type == SDL_FINGERMOTION) {
-        input_.FeedPointerPosition(at);
-        input_.FeedPointerMotion({f.dx * kReferenceScreen.x, -f.dy * kReferenceScreen.y});
-    } else if (id == finger_ && e.type == SDL_FINGERUP) {
-        finger_ = -1;
-        input_.FeedPointerPosition(at);
-        Key(KeyCode::PointerPrimary, false);
-    }
+    const auto id = static_cast<int>(f.fingerId);
+    using Phase = Input::TouchPhase;
+    const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
+    if (phase == Phase::Down) fingers_.insert(id);
+    else if (!fingers_.contains(id)) return; // a finger that came down before the focus did
+    if (phase == Phase::Up) fingers_.erase(id);
+    input_.FeedTouch(id, at, phase);
 }
 
 WindowInput::Outcome WindowInput::Handle(const SDL_Event& e, glm::ivec2 windowSize) {

@@ -15,7 +15,8 @@ namespace pv::app {
 /// Hands the window's keyboard, mouse and touch events to the engine's input service, which
 /// applies them at the next frame's sample. Pointer positions go to the reference screen (origin
 /// bottom-left, as the interface's hit test reads them); mouse motion is the look (dx right, dy
-/// up); the left button and the first finger are the primary pointer button. Touches arrive as
+/// up); the left button and the first finger are the primary pointer button, and every finger is
+/// a touch of its own. Touches arrive as
 /// touches only, not also as the mouse events SDL makes of them.
 class WindowInput {
 public:
@@ -37,7 +38,7 @@ private:
 
     Input& input_;
     std::set<KeyCode> held_;
-    long long finger_ = -1; ///< the touch that acts as the primary pointer, -1 for none
+    std::set<int> fingers_; ///< the fingers on the screen, by SDL's finger id
 };
 
 } // namespace pv::app

@@ -9,6 +9,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     RegisterFields(commands);
     RegisterObjects(commands);
     RegisterInput(commands);
+    RegisterTouch(commands);
     RegisterWorld(commands);
     RegisterPrefs(commands);
     RegisterAnalytics(commands);

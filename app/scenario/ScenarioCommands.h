@@ -28,6 +28,7 @@ public:
     static void RegisterObjects(CommandRegistry& commands);
     /// key, hold, pointer, look, on the engine's Input service.
     static void RegisterInput(CommandRegistry& commands);
+    static void RegisterTouch(CommandRegistry& commands);
     /// touch, touch-hold (contacts in the physics world) and damage (a gun hit of the character kit).
     static void RegisterWorld(CommandRegistry& commands);
     /// pref-set, expect pref, on the engine's PrefsStore.

@@ -9,6 +9,8 @@
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitService.h"
+#include "platform/kit/TouchFireButton.h"
+#include "platform/kit/TouchStick.h"
 #include "platform/kit/Weapon.h"
 
 namespace pv {
@@ -74,8 +76,39 @@ void PlayerController::ReadInput() {
     };
     moveInput = {axis(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow),
                  axis(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow)};
-    Look(input->PointerDelta());
-    fireHeld = input->GetKey(KeyCode::PointerPrimary);
+    const TouchControls controls = FindTouchControls();
+    if (input->Touches().empty() || controls.empty()) {
+        Look(input->PointerDelta());
+        fireHeld = input->GetKey(KeyCode::PointerPrimary);
+    } else {
+        ReadTouchControls(*input, controls);
+    }
+}
+
+PlayerController::TouchControls PlayerController::FindTouchControls() const {
+    TouchControls controls;
+    for (TouchStick* stick : GetEngine().FindComponents<TouchStick>())
+        if (TouchClaim::IsShown(*stick) && stick->IsEnabled()) controls.sticks.push_back(stick);
+    for (TouchFireButton* button : GetEngine().FindComponents<TouchFireButton>())
+        if (TouchClaim::IsShown(*button) && button->IsEnabled()) controls.fireButtons.push_back(button);
+    return controls;
+}
+
+// With the on-screen controls shown, fingers play: the sticks add to the keys' movement, a fire
+// button fires, and any other finger dragged over the screen looks (it never fires by itself).
+void PlayerController::ReadTouchControls(const Input& input, const TouchControls& controls) {
+    Vec2 move = moveInput;
+    for (TouchStick* stick : controls.sticks) move += stick->Value();
+    moveInput = glm::clamp(move, Vec2(-1, -1), Vec2(1, 1));
+    fireHeld = false;
+    for (TouchFireButton* button : controls.fireButtons) fireHeld = fireHeld || button->IsHeld();
+    for (const Input::Touch& touch : input.Touches())
+        if (!controls.Holds(touch.id)) Look(touch.delta);
+}
+
+bool PlayerController::TouchControls::Holds(int touchId) const {
+    return std::ranges::any_of(sticks, [&](TouchStick* s) { return s->Holds(touchId); }) ||
+           std::ranges::any_of(fireButtons, [&](TouchFireButton* b) { return b->Holds(touchId); });
 }
 
 bool PlayerController::IsCarrying() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
@@ -7,6 +9,9 @@ namespace pv {
 
 class CharacterHealth;
 class CharacterMotor;
+class Input;
+class TouchFireButton;
+class TouchStick;
 
 /// The player's brain: turns the controls into the motor's movement input and look point, aims
 /// where the view points and fires the gun in hand while the fire control is held. There is one in
@@ -23,7 +28,8 @@ public:
     /// Height above the feet from which shots leave.
     float shoulderHeight = 1.5f;
     /// Read the controls from the engine's input (W A S D or the arrows move, the pointer aims, the
-    /// primary pointer button fires). Off, the fields below are left to whoever drives the player.
+    /// primary pointer button fires; with on-screen touch controls shown and fingers on the screen,
+    /// a stick adds to the keys' movement, a fire button fires and other fingers' drags aim). Off, the fields below are left to whoever drives the player.
     bool useInput = true;
 
     // What the controls ask for this frame (filled from the input, or by a test or tool).
@@ -56,7 +62,15 @@ protected:
     void OnCreate() override;
 
 private:
+    struct TouchControls {
+        std::vector<TouchStick*> sticks;
+        std::vector<TouchFireButton*> fireButtons;
+        bool empty() const { return sticks.empty() && fireButtons.empty(); }
+        bool Holds(int touchId) const;
+    };
     void ReadInput();
+    TouchControls FindTouchControls() const;
+    void ReadTouchControls(const Input& input, const TouchControls& controls);
     void DriveMotor(CharacterMotor& motor);
     void Fire(CharacterMotor& motor);
 

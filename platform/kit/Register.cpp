@@ -7,6 +7,8 @@
 #include "platform/kit/EnemyAI.h"
 #include "platform/kit/MiniMapMarker.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/TouchFireButton.h"
+#include "platform/kit/TouchStick.h"
 #include "platform/kit/Weapon.h"
 
 namespace pv {
@@ -18,6 +20,8 @@ void RegisterKitClasses(ClassDB& db) {
     db.Register<Weapon>("Weapon");
     db.Register<EnemyAI>("EnemyAI");
     db.Register<PlayerController>("PlayerController");
+    db.Register<TouchStick>("TouchStick");
+    db.Register<TouchFireButton>("TouchFireButton");
     db.Register<MiniMapMarker, Component>("MiniMapMarker");
 }
 

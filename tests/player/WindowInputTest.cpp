@@ -83,6 +83,10 @@ TEST_F(WindowInputTest, TouchIsThePrimaryPointerOnceAndOnlyTheFirstFinger) {
     engine.RunFrame();
     EXPECT_TRUE(input.GetKeyDown(KeyCode::PointerPrimary));
     EXPECT_EQ(input.PointerPosition(), Vec2(320, 360));
+    ASSERT_EQ(input.Touches().size(), 2u) << "every finger is a touch of its own";
+    EXPECT_NEAR(input.FindTouch(8)->position.x, 1152, 1e-3);
+    EXPECT_NEAR(input.FindTouch(8)->position.y, 72, 1e-3);
+    EXPECT_FALSE(input.FindTouch(8)->primary);
     Finger(SDL_FINGERUP, 0.9f, 0.9f, 8);
     engine.RunFrame();
     EXPECT_TRUE(input.GetKey(KeyCode::PointerPrimary)) << "the second finger's lift is not the first's";
@@ -90,6 +94,12 @@ TEST_F(WindowInputTest, TouchIsThePrimaryPointerOnceAndOnlyTheFirstFinger) {
     engine.RunFrame();
     EXPECT_TRUE(input.GetKeyUp(KeyCode::PointerPrimary));
     EXPECT_EQ(input.PointerPosition(), Vec2(640, 540));
+    Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 3);
+    engine.RunFrame();
+    Focus(SDL_WINDOWEVENT_FOCUS_LOST); // a finger held while the window loses the focus lets go
+    engine.RunFrame();
+    EXPECT_TRUE(input.FindTouch(3)->up);
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::PointerPrimary));
 }
 
 TEST_F(WindowInputTest, RepeatsAreOneDownAndLosingTheFocusLetsGo) {

@@ -2,6 +2,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/EngineService.h"
@@ -18,6 +19,19 @@ class Clock;
 /// released between two samples is still seen down for one frame and up in the next.
 class Input : public EngineService {
 public:
+    /// One finger on the screen this frame. A touch that went up stays listed for that one frame.
+    struct Touch {
+        int id = 0;
+        Vec2 position{0, 0};
+        /// Movement since the last frame.
+        Vec2 delta{0, 0};
+        bool down = false; ///< touched the screen this frame
+        bool up = false;   ///< left the screen this frame
+        /// The first finger down is also the primary pointer (its button, position and motion).
+        bool primary = false;
+    };
+    enum class TouchPhase { Down, Move, Up };
+
     explicit Input(const Clock& clock) : clock_(clock) {}
 
     void OnFrameBegin() override { Sample(); }
@@ -34,6 +48,9 @@ public:
     Vec2 PointerPosition() const { return pointer_; }
     /// Pointer movement since the last frame (what camera and aim read).
     Vec2 PointerDelta() const { return pointerDelta_; }
+    /// The fingers on the screen, in the order they touched it.
+    std::span<const Touch> Touches() const { return touches_; }
+    const Touch* FindTouch(int id) const;
     /// Samples taken so far (one per frame).
     std::uint64_t Samples() const { return samples_; }
 
@@ -44,6 +61,9 @@ public:
     void FeedPointerMotion(Vec2 delta) { pendingDelta_ += delta; }
     /// A touch is the primary pointer button at the touch point.
     void FeedTouch(Vec2 position, bool down);
+    /// A finger by its id went down, moved or went up; the first finger down while no other is
+    /// primary also moves and presses the primary pointer, as FeedTouch does.
+    void FeedTouch(int id, Vec2 position, TouchPhase phase);
 
     // Feeding from a scenario -----------------------------------------------------------------
     /// Down in the next frame, up in the one after.
@@ -78,6 +98,14 @@ private:
     void ApplyEvents();
     void GoDown(std::size_t code);
     void GoUp(std::size_t code);
+    struct TouchEvent {
+        int id;
+        Vec2 position;
+        TouchPhase phase;
+        bool primary;
+    };
+    void ApplyTouchEvents();
+    void ApplyTouchEvent(const TouchEvent& e);
 
     const Clock& clock_;
     KeySet held_, down_, up_;
@@ -86,6 +114,9 @@ private:
     Vec2 pointer_{0, 0}, pendingPointer_{0, 0};
     Vec2 pointerDelta_{0, 0}, pendingDelta_{0, 0};
     std::uint64_t samples_ = 0;
+    std::vector<Touch> touches_;
+    std::vector<TouchEvent> queuedTouches_;
+    std::optional<int> primaryTouch_; ///< the finger acting as the primary pointer (as fed)
 };
 
 } // namespace pv
