@@ -218,7 +218,7 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
             Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
         entry.parent = parent;
     }
-    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, entries_.size() - 1, {}}, entry, nullptr);
+    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, nullptr, entries_.size() - 1, {}}, entry, nullptr);
 }
 
 void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
@@ -276,12 +276,13 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
     if (SceneJson fields = members[kFields]; fields && !fields.IsObject())
         Fail(&entry, &component, Expect("fields", "an object of field values", fields));
     component.fields = members[kFields];
-    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, 0, {}}, entry, &component);
+    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, nullptr, 0, {}}, entry, &component);
 }
 
 void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
                              const ComponentEntry* component) {
     target.handle = target.component ? target.component->GetHandle() : target.object->GetHandle();
+    if (target.component) target.cls = &target.component->Class();
     const SceneTarget* first = ids_.Add(id, target);
     if (!first) return;
     const std::string other = first->component
