@@ -67,15 +67,4 @@ const SceneTarget* SceneIdTable::Find(std::string_view id) const {
     return slot.record ? &records_[slot.record - 1].target : nullptr;
 }
 
-void SceneIdTable::PrefetchSlot(std::string_view id) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[HashOf(id) & (slots_.size() - 1)]);
-}
-
-void SceneIdTable::PrefetchRecord(std::string_view id) const {
-    if (slots_.empty()) return;
-    // The slot the id hashes to is usually its own; a probe further along is not worth it here.
-    const Slot& slot = slots_[HashOf(id) & (slots_.size() - 1)];
-    if (slot.record) __builtin_prefetch(&records_[slot.record - 1]);
-}
-
 } // namespace pv

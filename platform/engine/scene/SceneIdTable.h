@@ -32,10 +32,6 @@ public:
     /// Adds an id; when it is taken, returns the target that has it and adds nothing.
     const SceneTarget* Add(std::string_view id, const SceneTarget& target);
     const SceneTarget* Find(std::string_view id) const;
-    /// Starts fetching the slot where an id would be found, for a lookup a little later.
-    void PrefetchSlot(std::string_view id) const;
-    /// Starts fetching the record of an id whose slot was fetched earlier.
-    void PrefetchRecord(std::string_view id) const;
 
 private:
     static constexpr std::size_t kHeadSize = 16;

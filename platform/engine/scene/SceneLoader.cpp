@@ -373,35 +373,11 @@ void SceneLoader::SetComponentPlainFields(std::size_t entryIndex, std::size_t co
     }
 }
 
-// The references of a scene may point anywhere in it: the ids a few fields ahead are fetched
-// while this one is set, the slot first and then the record, so that a lookup rarely waits.
 void SceneLoader::SetReferenceFields() {
-    constexpr std::size_t kSlotsAhead = 16;
-    constexpr std::size_t kRecordsAhead = 8;
-    const std::size_t count = laterFields_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kSlotsAhead < count)
-            ForEachReferencedId(laterFields_[i + kSlotsAhead].value, [&](std::string_view id) { ids_.PrefetchSlot(id); });
-        if (i + kRecordsAhead < count)
-            ForEachReferencedId(laterFields_[i + kRecordsAhead].value, [&](std::string_view id) { ids_.PrefetchRecord(id); });
-        const LaterField& later = laterFields_[i];
+    for (const LaterField& later : laterFields_) {
         const ObjectEntry& entry = entries_[later.entry];
         WriteField(entry, entry.components[later.component], *later.field, later.value);
     }
-}
-
-template <class Visit>
-void SceneLoader::ForEachReferencedId(SceneJson value, Visit&& visit) {
-    // Only the common shapes: a reference, or an array of them; anything else is simply not fetched early.
-    auto one = [&](SceneJson v) {
-        if (!v.IsObject() || v.Size() != 1) return;
-        const SceneJson ref = *v.begin();
-        if (ref.IsString() && ref.Key() == "ref") visit(ref.String());
-    };
-    if (value.IsArray())
-        for (SceneJson item : value) one(item);
-    else
-        one(value);
 }
 
 void SceneLoader::WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field,

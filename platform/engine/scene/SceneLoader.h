@@ -87,8 +87,6 @@ private:
     void SetPlainFields(std::size_t entryIndex);
     void SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex);
     void SetReferenceFields();
-    template <class Visit>
-    static void ForEachReferencedId(SceneJson value, Visit&& visit);
     void WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field, SceneJson value);
 
     template <std::size_t N>
