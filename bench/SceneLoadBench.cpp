@@ -5,6 +5,7 @@
 // same text, to compare against on any machine. BM_SceneLoadDeepChain loads one long parent chain.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,13 +66,19 @@ void RegisterBenchClasses(Engine& engine) {
     engine.Classes().Register<BenchFollower>("BenchFollower");
 }
 
-// Groups of ten: a root and nine children; references reach anywhere in the scene.
-std::string GenerateScene(int objects) {
+// Groups of ten: a root and nine children; references reach anywhere in the scene, or, for a
+// local scene, objects at most 50 places away in the file (as authored scenes mostly do).
+std::string GenerateScene(int objects, bool local = false) {
     std::mt19937 random(42);
-    auto any = [&] { return static_cast<int>(random() % static_cast<unsigned>(objects)); };
+    int i = 0;
+    auto any = [&] {
+        if (!local) return static_cast<int>(random() % static_cast<unsigned>(objects));
+        const int near = i + static_cast<int>(random() % 101) - 50;
+        return std::clamp(near, 0, objects - 1);
+    };
     auto coordinate = [&] { return static_cast<int>(random() % 20000) / 100.0 - 100.0; };
     std::string text = "{\"objects\":[\n";
-    for (int i = 0; i < objects; ++i) {
+    for (; i < objects; ++i) {
         const std::string parent = i % 10 ? fmt::format("\"parent\":\"o{}\",", i - i % 10) : "";
         text += fmt::format(
             R"({{"id":"o{0}","name":"Object{0}","tag":"{1}","layer":{2},"active":true,{3})"
@@ -92,12 +99,14 @@ struct SceneFile {
     std::string text;
 };
 
-const SceneFile& FileFor(int objects) {
-    static std::map<int, SceneFile> files;
-    auto [it, added] = files.try_emplace(objects);
+const SceneFile& FileFor(int objects, bool local = false) {
+    static std::map<std::pair<int, bool>, SceneFile> files;
+    auto [it, added] = files.try_emplace({objects, local});
     if (added) {
-        it->second.text = GenerateScene(objects);
-        it->second.path = (std::filesystem::temp_directory_path() / fmt::format("pv-bench-scene-{}.json", objects)).string();
+        it->second.text = GenerateScene(objects, local);
+        it->second.path = (std::filesystem::temp_directory_path() /
+                           fmt::format("pv-bench-scene-{}{}.json", objects, local ? "-local" : ""))
+                              .string();
         std::ofstream(it->second.path, std::ios::binary) << it->second.text;
     }
     return it->second;
@@ -111,8 +120,7 @@ void Report(benchmark::State& state, const SceneFile& file) {
 
 // The whole load into the active scene, as a scene manager load does it; the engine is made and
 // torn down outside the timing.
-void BM_SceneLoad(benchmark::State& state) {
-    const SceneFile& file = FileFor(static_cast<int>(state.range(0)));
+void LoadScene(benchmark::State& state, const SceneFile& file) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
@@ -125,7 +133,14 @@ void BM_SceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     Report(state, file);
+    state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) / 1e6,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_SceneLoad(benchmark::State& state) { LoadScene(state, FileFor(static_cast<int>(state.range(0)))); }
+
+// The same scenes with local references.
+void BM_SceneLoadLocalRefs(benchmark::State& state) { LoadScene(state, FileFor(static_cast<int>(state.range(0)), true)); }
 
 // Parsing and building the unattached scene, without bringing it to life.
 void BM_SceneParseAndBuild(benchmark::State& state) {
@@ -212,6 +227,7 @@ BENCHMARK(BM_SceneLoadDeepChain)
     ->ArgNames({"depth", "childrenFirst"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadLocalRefs)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneParseAndBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneDocumentParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannDomParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -214,7 +214,7 @@ Handle SceneFieldWriter::ComponentRefHandle(const TypeDesc& type, SceneJson valu
     if (!cls) Fail("the referenced component class is not registered");
     const SceneTarget& target = Lookup(type, value);
     if (target.component) {
-        if (!target.component->Class().IsA(*cls))
+        if (!target.cls->IsA(*cls))
             Fail(fmt::format("expected a reference to {}, found {}", cls->name, Describe(target)));
         return target.handle;
     }

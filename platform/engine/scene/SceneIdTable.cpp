@@ -13,55 +13,58 @@ std::uint64_t SceneIdTable::HashOf(std::string_view id) {
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
-    return h | 1;
+    return h;
 }
 
-bool SceneIdTable::Holds(const Slot& slot, std::uint64_t hash, std::string_view id) {
-    if (slot.hash != hash || slot.id.size() != id.size()) return false;
-    const std::size_t head = std::min(id.size(), kHeadSize);
-    return std::memcmp(slot.head, id.data(), head) == 0 &&
-           (id.size() <= kHeadSize || slot.id.substr(head) == id.substr(head));
+SceneIdTable::Head::Head(std::string_view id) { std::memcpy(bytes, id.data(), std::min(id.size(), kHeadSize)); }
+
+bool SceneIdTable::Holds(const Record& record, const Head& head, std::string_view id) const {
+    return record.id.size() == id.size() && record.head == head &&
+           (id.size() <= kHeadSize || record.id.substr(kHeadSize) == id.substr(kHeadSize));
+}
+
+std::size_t SceneIdTable::SlotOf(std::uint64_t hash, const Head& head, std::string_view id) const {
+    const std::size_t mask = slots_.size() - 1;
+    const auto high = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.record) return i;
+        if (slot.hash == high && Holds(records_[slot.record - 1], head, id)) return i;
+    }
 }
 
 void SceneIdTable::Reserve(std::size_t count) {
+    records_.reserve(count);
     const std::size_t wanted = std::bit_ceil(count * 2 + 16); // at most half full
-    if (wanted <= slots_.size()) return;
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(wanted, Slot{});
-    used_ = 0;
-    for (const Slot& s : old)
-        if (s.hash) Add(s.id, s.target);
+    if (wanted > slots_.size()) Rehash(wanted);
 }
 
-void SceneIdTable::Grow() { Reserve(slots_.empty() ? 16 : slots_.size()); }
+void SceneIdTable::Rehash(std::size_t slotCount) {
+    slots_.assign(slotCount, Slot{});
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t r = 0; r < records_.size(); ++r) {
+        const std::uint64_t hash = HashOf(records_[r].id);
+        std::size_t i = hash & mask;
+        while (slots_[i].record) i = (i + 1) & mask;
+        slots_[i] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(r + 1)};
+    }
+}
 
 const SceneTarget* SceneIdTable::Add(std::string_view id, const SceneTarget& target) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    if ((records_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 32 : slots_.size() * 2);
     const std::uint64_t hash = HashOf(id);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (!slot.hash) {
-            slot.hash = hash;
-            std::memcpy(slot.head, id.data(), std::min(id.size(), kHeadSize));
-            slot.id = id;
-            slot.target = target;
-            ++used_;
-            return nullptr;
-        }
-        if (Holds(slot, hash, id)) return &slot.target;
-    }
+    const Head head(id);
+    Slot& slot = slots_[SlotOf(hash, head, id)];
+    if (slot.record) return &records_[slot.record - 1].target;
+    records_.push_back({head, id, target});
+    slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(records_.size())};
+    return nullptr;
 }
 
 const SceneTarget* SceneIdTable::Find(std::string_view id) const {
     if (slots_.empty()) return nullptr;
-    const std::uint64_t hash = HashOf(id);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.hash) return nullptr;
-        if (Holds(slot, hash, id)) return &slot.target;
-    }
+    const Slot& slot = slots_[SlotOf(HashOf(id), Head(id), id)];
+    return slot.record ? &records_[slot.record - 1].target : nullptr;
 }
 
 } // namespace pv

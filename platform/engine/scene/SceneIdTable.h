@@ -7,6 +7,7 @@
 
 namespace pv {
 
+class ClassInfo;
 class Component;
 class GameObject;
 
@@ -14,15 +15,19 @@ class GameObject;
 struct SceneTarget {
     GameObject* object = nullptr;
     Component* component = nullptr; ///< null when the id is an object's
+    const ClassInfo* cls = nullptr; ///< the component's class: a reference is checked without visiting it
     std::size_t entry = 0;          ///< the loader's record of the object
     Handle handle;                  ///< of the component, or else of the object: read without visiting either
 };
 
-/// The ids of one scene file: an open-addressing table over views into the file's text. A slot
-/// holds the full hash code and the first bytes of its id, so that a lookup in a scene of tens of
-/// thousands of ids costs about one memory access (the text is read only for longer ids).
+/// The ids of one scene file: an open-addressing table of 8-byte slots (part of the hash code and
+/// the place of the id's record) over records kept in the order the ids were added. The slots of
+/// tens of thousands of ids fit in the caches, and a record holds the first bytes of its id, so a
+/// lookup costs about one memory access beyond the slots (the text is read only for longer ids);
+/// ids listed near each other have their records near each other.
 class SceneIdTable {
 public:
+    /// Makes room for this many ids without growing.
     void Reserve(std::size_t count);
     /// Adds an id; when it is taken, returns the target that has it and adds nothing.
     const SceneTarget* Add(std::string_view id, const SceneTarget& target);
@@ -31,17 +36,29 @@ public:
 private:
     static constexpr std::size_t kHeadSize = 16;
     struct Slot {
-        std::uint64_t hash = 0; ///< 0: empty (real codes are forced odd)
-        char head[kHeadSize] = {};
+        std::uint32_t hash = 0;   ///< the high half of the hash code
+        std::uint32_t record = 0; ///< 0: empty, else the record's place plus one
+    };
+    /// An id's first bytes, zero-padded, compared as a whole.
+    struct Head {
+        char bytes[kHeadSize] = {};
+        explicit Head(std::string_view id);
+        Head() = default;
+        bool operator==(const Head&) const = default;
+    };
+    struct Record {
+        Head head;
         std::string_view id;
         SceneTarget target;
     };
     static std::uint64_t HashOf(std::string_view id);
-    static bool Holds(const Slot& slot, std::uint64_t hash, std::string_view id);
-    void Grow();
+    bool Holds(const Record& record, const Head& head, std::string_view id) const;
+    /// The slot that holds the id, or the empty slot where it would go.
+    std::size_t SlotOf(std::uint64_t hash, const Head& head, std::string_view id) const;
+    void Rehash(std::size_t slotCount);
 
     std::vector<Slot> slots_;
-    std::size_t used_ = 0;
+    std::vector<Record> records_;
 };
 
 } // namespace pv

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/QuotedText.h"
+#include "platform/engine/reflection/FieldLayout.h"
 #include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneFileError.h"
@@ -152,13 +153,14 @@ std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName)
     for (SceneJson items : lists) count += items.Size();
     entries_.reserve(count);
     ids_.Reserve(count * 2); // objects and some of their components
+    laterFields_.reserve(count);
 
     ReadList(lists[0], "objects", false);
     ReadList(lists[1], "templates", true);
     ResolveParents();
     CheckForCycles();
     LinkParents();
-    SetFields();
+    SetReferenceFields();
 
     // Only now that nothing can fail does the file's content join a scene.
     auto scene = std::make_unique<Scene>(std::move(sceneName), -1);
@@ -183,6 +185,7 @@ void SceneLoader::ReadObject(SceneJson item, bool isTemplate, std::size_t index)
     ReadIdentity(entry, members);
     if (members[kTransform]) ReadTransform(entry, members[kTransform]);
     if (members[kComponents]) ReadComponents(entry, members[kComponents]);
+    SetPlainFields(entries_.size() - 1);
 }
 
 void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members) {
@@ -218,7 +221,7 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
             Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
         entry.parent = parent;
     }
-    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, entries_.size() - 1, {}}, entry, nullptr);
+    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, nullptr, entries_.size() - 1, {}}, entry, nullptr);
 }
 
 void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
@@ -276,12 +279,13 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
     if (SceneJson fields = members[kFields]; fields && !fields.IsObject())
         Fail(&entry, &component, Expect("fields", "an object of field values", fields));
     component.fields = members[kFields];
-    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, 0, {}}, entry, &component);
+    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, nullptr, 0, {}}, entry, &component);
 }
 
 void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
                              const ComponentEntry* component) {
     target.handle = target.component ? target.component->GetHandle() : target.object->GetHandle();
+    if (target.component) target.cls = &target.component->Class();
     const SceneTarget* first = ids_.Add(id, target);
     if (!first) return;
     const std::string other = first->component
@@ -345,28 +349,45 @@ void SceneLoader::LinkParents() {
 
 // Fields --------------------------------------------------------------------------------------
 
-void SceneLoader::SetFields() {
-    for (const ObjectEntry& entry : entries_)
-        for (const ComponentEntry& component : entry.components) SetComponentFields(entry, component);
+// Fields that cannot hold references are set as each object is read, while its part of the file
+// and its components are still in the caches; the others wait for every id of the file.
+void SceneLoader::SetPlainFields(std::size_t entryIndex) {
+    for (std::size_t c = 0; c < entries_[entryIndex].components.size(); ++c) SetComponentPlainFields(entryIndex, c);
 }
 
-void SceneLoader::SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component) {
+void SceneLoader::SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex) {
+    const ObjectEntry& entry = entries_[entryIndex];
+    const ComponentEntry& component = entry.components[componentIndex];
     const SceneJson fields = component.fields;
     if (!fields) return;
     const ClassInfo& cls = component.component->Class();
-    void* instance = static_cast<void*>(component.component);
     for (SceneJson member : fields) {
         const FieldInfo* field = cls.FindField(member.Key());
         if (!field)
             FailField(entry, &component,
                       fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name, FieldNames(cls)));
-        try {
-            writer_.Write(instance, *field, member);
-        } catch (const FieldTypeError& e) {
-            FailField(entry, &component, e.what());
-        } catch (const std::exception& e) {
-            FailField(entry, &component, fmt::format("field {}: {}", member.Key(), e.what()));
-        }
+        if (FieldLayout::HoldsReferences(*field->type))
+            laterFields_.push_back({static_cast<std::uint32_t>(entryIndex), static_cast<std::uint32_t>(componentIndex), field, member});
+        else
+            WriteField(entry, component, *field, member);
+    }
+}
+
+void SceneLoader::SetReferenceFields() {
+    for (const LaterField& later : laterFields_) {
+        const ObjectEntry& entry = entries_[later.entry];
+        WriteField(entry, entry.components[later.component], *later.field, later.value);
+    }
+}
+
+void SceneLoader::WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field,
+                             SceneJson value) {
+    try {
+        writer_.Write(static_cast<void*>(component.component), field, value);
+    } catch (const FieldTypeError& e) {
+        FailField(entry, &component, e.what());
+    } catch (const std::exception& e) {
+        FailField(entry, &component, fmt::format("field {}: {}", value.Key(), e.what()));
     }
 }
 

@@ -16,6 +16,7 @@
 namespace pv {
 
 class Component;
+struct FieldInfo;
 class Engine;
 class GameObject;
 
@@ -52,6 +53,13 @@ private:
         std::vector<ComponentEntry> components;
     };
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    /// A field that may hold references, set once every id of the file is known.
+    struct LaterField {
+        std::uint32_t entry;
+        std::uint32_t component;
+        const FieldInfo* field;
+        SceneJson value;
+    };
     /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
     using ObjectMembers = std::array<SceneJson, 8>;
 
@@ -76,8 +84,10 @@ private:
     void ResolveParents();
     void CheckForCycles() const;
     void LinkParents();
-    void SetFields();
-    void SetComponentFields(const ObjectEntry& entry, const ComponentEntry& component);
+    void SetPlainFields(std::size_t entryIndex);
+    void SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex);
+    void SetReferenceFields();
+    void WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field, SceneJson value);
 
     template <std::size_t N>
     std::array<SceneJson, N> Members(SceneJson object, const std::array<std::string_view, N>& keys,
@@ -92,6 +102,7 @@ private:
     std::string label_;
     const SceneComposer* composer_ = nullptr; ///< of a file that places others: names the file of an object
     std::vector<ObjectEntry> entries_;
+    std::vector<LaterField> laterFields_;
     SceneIdTable ids_;
     SceneFieldWriter writer_;
 };
