@@ -1,5 +1,7 @@
 #include "ads/QuillanAds.h"
 
+#include <fmt/format.h>
+
 #include <pugixml.hpp>
 
 #include <chrono>
@@ -155,7 +157,14 @@ void QuillanAds::ReadIDs(pv::Engine& engine, const pugi::xml_node& ids) {
     pv::Log& log = engine.GetLog();
     log.Info("NativeGameLinkPopupList    - - - - -XML AGlobal - - - - - - ");
     const pugi::xml_attribute count = ids.attribute("NativePopupCount");
-    const int slots = count ? count.as_int(0) : 0;
+    // A remote document names the count: one beyond any real list of promoted games would make the
+    // game allocate and walk that many slots (a count of 2^31 exhausts memory), so it is capped.
+    int slots = count ? count.as_int(0) : 0;
+    if (slots > kMaxPromotedSlots) {
+        log.Warning(fmt::format("KVR SDK::NativePopupCount {} is more than {}; only the first {} slots are read",
+                                slots, kMaxPromotedSlots, kMaxPromotedSlots));
+        slots = kMaxPromotedSlots;
+    }
     AdIDs::NativePopupCount = slots;
     log.Info("AdIDs.NativePopupCount = " + std::to_string(slots));
     arrpackages.assign(static_cast<std::size_t>(std::max(slots, 0)), std::string());

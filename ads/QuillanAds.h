@@ -30,6 +30,8 @@ public:
     static std::vector<std::string> arrpackages;
     /// Icon URLs of promoted games not installed on the device (Android).
     static std::vector<std::string> arlist;
+    /// The most promoted-game slots a document may ask for.
+    static constexpr int kMaxPromotedSlots = 1000;
     static constexpr int ScreenOrientation_Landscape = 1;
     static constexpr int ScreenOrientation_Portrait = 2;
     static int Current_ScreenOrientation;

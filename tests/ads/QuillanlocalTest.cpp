@@ -349,6 +349,8 @@ TEST(QuillanAds, PromotedSlotsSkipMissingOnesAndInstalledGames) {
          3},
         {"no count", "Package1=\"" + one + "\"", {}, {}, 0},
         {"no slash is no game", "NativePopupCount=\"1\" Package1=\"nothing-here\"", {}, {}, 1},
+        {"a count past any list is capped", "NativePopupCount=\"2147483647\" Package1=\"" + one + "\"", {}, {one},
+         QuillanAds::kMaxPromotedSlots},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
