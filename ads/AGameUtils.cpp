@@ -37,16 +37,14 @@ void AGameUtils::LoadBuildSettings(pv::Engine& engine) {
     std::string error;
     const std::optional<std::string> text = files->TryRead(path, &error);
     if (!text) {
-        engine.GetLog().Warning("Build settings: " + error +
-                                "; the ad layer has no pass phrase and no probe address");
+        engine.GetLog().Warning("Build settings: " + error + "; the ad layer has no pass phrase and no probe address");
         return;
     }
     // Only the parser's position goes to the log: its message could quote the file's text.
     const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object()) {
-        engine.GetLog().Warning(
-            "Build settings: '" + path +
-            "' is not a JSON object; the ad layer has no pass phrase and no probe address");
+        engine.GetLog().Warning("Build settings: '" + path +
+                                "' is not a JSON object; the ad layer has no pass phrase and no probe address");
         return;
     }
     Cipher_Passwords = TextOr(document, "cipherPassPhrase");
@@ -55,13 +53,9 @@ void AGameUtils::LoadBuildSettings(pv::Engine& engine) {
         engine.GetLog().Warning("Build settings: '" + path + "' gives no \"cipherPassPhrase\"");
 }
 
-void AGameUtils::rateUsLink(pv::Engine& engine) {
-    pv::StoreLinks::OpenDetails(engine, PACKAGE_NAME);
-}
+void AGameUtils::rateUsLink(pv::Engine& engine) { pv::StoreLinks::OpenDetails(engine, PACKAGE_NAME); }
 
-void AGameUtils::moreAppsLink(pv::Engine& engine) {
-    pv::StoreLinks::OpenPublisherSearch(engine, MORE_APPS_DN);
-}
+void AGameUtils::moreAppsLink(pv::Engine& engine) { pv::StoreLinks::OpenPublisherSearch(engine, MORE_APPS_DN); }
 
 void AGameUtils::SendFeedbackMail(pv::Engine& engine) {
     if (auto* composer = engine.Service<pv::EmailComposer>())

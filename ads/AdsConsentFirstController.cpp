@@ -76,13 +76,9 @@ void AdsConsentFirstController::On_consentokbutton() {
     StartRoutine(ToMainMenu());
 }
 
-void AdsConsentFirstController::On_consentokMainbutton() {
-    SetConsent(1);
-}
+void AdsConsentFirstController::On_consentokMainbutton() { SetConsent(1); }
 
-void AdsConsentFirstController::On_withdraw() {
-    SetConsent(0);
-}
+void AdsConsentFirstController::On_withdraw() { SetConsent(0); }
 
 pv::Routine AdsConsentFirstController::ToMainMenu() {
     Show(UserSplash, true);

@@ -5,4 +5,4 @@
 enum class BannerPostion { TopLeft = 0, TopRight = 1 };
 
 inline constexpr pv::EnumEntry<BannerPostion> kBannerPostionNames[] = {{"TopLeft", BannerPostion::TopLeft},
-                                                                  {"TopRight", BannerPostion::TopRight}};
+                                                                       {"TopRight", BannerPostion::TopRight}};

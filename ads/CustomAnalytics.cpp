@@ -126,4 +126,6 @@ int CustomAnalytics::getConsentValue(pv::Engine& engine) {
     return ConsentValue;
 }
 
-void CustomAnalytics::Bind(pv::ClassBuilder<CustomAnalytics>& c) { c.Static("ConsentValue", &CustomAnalytics::ConsentValue); }
+void CustomAnalytics::Bind(pv::ClassBuilder<CustomAnalytics>& c) {
+    c.Static("ConsentValue", &CustomAnalytics::ConsentValue);
+}

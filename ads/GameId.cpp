@@ -4,9 +4,7 @@
 #include "platform/engine/Required.h"
 #include "platform/engine/store/PrefsStore.h"
 
-void GameId::Bind(pv::ClassBuilder<GameId>& c) {
-    c.Field("gameid", &GameId::gameid);
-}
+void GameId::Bind(pv::ClassBuilder<GameId>& c) { c.Field("gameid", &GameId::gameid); }
 
 void GameId::OnCreate() {
     LogInfo(gameid);

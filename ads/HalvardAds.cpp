@@ -55,8 +55,10 @@ pv::Ref<HalvardAds> HalvardAds::Instance(pv::Engine& engine) {
 
 // The first facade of a scene stays; a second one removes its own object.
 void HalvardAds::OnCreate() {
-    if (!_instance) _instance = this;
-    else if (_instance.Get() != this) GetEngine().Destroy(GetGameObject());
+    if (!_instance)
+        _instance = this;
+    else if (_instance.Get() != this)
+        GetEngine().Destroy(GetGameObject());
 }
 
 void HalvardAds::OnStart() {

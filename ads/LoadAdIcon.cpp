@@ -48,8 +48,7 @@ pv::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
         co_return;
     }
     if (files.Exists(*cacheFile)) {
-        LogError("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " +
-                 tempaddpackage);
+        LogError("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " + tempaddpackage);
         co_await pv::NextFrame{};
         FetchNext();
         co_return;

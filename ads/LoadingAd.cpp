@@ -6,14 +6,8 @@ void LoadingAd::Bind(pv::ClassBuilder<LoadingAd>& c) { c.Field("sceneIndex", &Lo
 
 HalvardAds& LoadingAd::Facade() const { return *HalvardAds::Instance(GetEngine()); }
 
-void LoadingAd::OnEnable() {
-    Facade().ShowSmartBanner(sceneIndex);
-}
+void LoadingAd::OnEnable() { Facade().ShowSmartBanner(sceneIndex); }
 
-void LoadingAd::OnDisable() {
-    Facade().HideBanner();
-}
+void LoadingAd::OnDisable() { Facade().HideBanner(); }
 
-void LoadingAd::OnDestroy() {
-    Facade().HideBanner();
-}
+void LoadingAd::OnDestroy() { Facade().HideBanner(); }

@@ -26,9 +26,9 @@ namespace {
 constexpr float kPixelsPerUnit = 128;
 
 pv::Sprite& WholeSprite(pv::Engine& engine, pv::Texture& texture) {
-    return pv::Sprite::Create(
-        engine, texture, {0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())},
-        {0.5f, 0.5f}, kPixelsPerUnit);
+    return pv::Sprite::Create(engine, texture,
+                              {0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())},
+                              {0.5f, 0.5f}, kPixelsPerUnit);
 }
 
 } // namespace
@@ -62,13 +62,9 @@ std::string MiniADdIcon_script::GetProductName(const std::string& iconUrl) {
     return segment.substr(0, segment.rfind('.'));
 }
 
-bool MiniADdIcon_script::IsAndroid() const {
-    return AdAssets::IsAndroid(GetEngine());
-}
+bool MiniADdIcon_script::IsAndroid() const { return AdAssets::IsAndroid(GetEngine()); }
 
-bool MiniADdIcon_script::HasNoGames() const {
-    return IsAndroid() && QuillanAds::arlist.empty();
-}
+bool MiniADdIcon_script::HasNoGames() const { return IsAndroid() && QuillanAds::arlist.empty(); }
 
 // A UI icon moves by its anchored position; any other object by its transform.
 pv::Vec3 MiniADdIcon_script::LocalPosition() const {
@@ -148,8 +144,7 @@ void MiniADdIcon_script::ChooseFirstIcon() {
     const auto& games = QuillanAds::arlist;
     LogInfo("Count-" + std::to_string(games.size()));
     if (games.empty()) return;
-    tempurl =
-        games[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(games.size())))];
+    tempurl = games[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(games.size())))];
     if (switchadicon) {
         StartRoutine(ChooseNextAfter(2));
         StartRoutine(RequestSlideAfter(4));
@@ -221,8 +216,7 @@ void MiniADdIcon_script::Show(pv::Texture& texture) {
 void MiniADdIcon_script::ManageswitchController() {
     const auto& games = QuillanAds::arlist;
     while (!isNicon && switchadicon && !games.empty()) {
-        switchurl =
-            games[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(games.size())))];
+        switchurl = games[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(games.size())))];
         ++recursivecalls;
         const std::string package = GetProductName(switchurl);
         if (package != tempaddpackage || recursivecalls > 12) {
@@ -296,6 +290,4 @@ void MiniADdIcon_script::OnCrossbtn() {
     CallLater("OnthisObject", 11.0f);
 }
 
-void MiniADdIcon_script::OnthisObject() {
-    GetGameObject().Activate();
-}
+void MiniADdIcon_script::OnthisObject() { GetGameObject().Activate(); }

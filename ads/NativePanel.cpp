@@ -22,7 +22,8 @@ pv::Routine NativePanel::ShowCrossLater() {
     try {
         Cross->Activate();
         const std::string scene = std::to_string(GetEngine().Scenes().ActiveBuildIndex());
-        pv::Required(GetEngine().Service<pv::AnalyticsService>(), "the analytics service").LogEvent("NativeAd_OnScene" + scene);
+        pv::Required(GetEngine().Service<pv::AnalyticsService>(), "the analytics service")
+            .LogEvent("NativeAd_OnScene" + scene);
     } catch (...) {
     }
 }

@@ -28,7 +28,6 @@ public:
     void SendRequest(pv::Engine& engine);
 
 private:
-    static pv::Routine WaitForAnswer(std::shared_ptr<NetworkHandler> self,
-                                     std::shared_ptr<pv::WebRequest> request);
+    static pv::Routine WaitForAnswer(std::shared_ptr<NetworkHandler> self, std::shared_ptr<pv::WebRequest> request);
     void Deliver(pv::Engine& engine, const pv::WebRequest& request);
 };

@@ -2,7 +2,9 @@
 
 #include "ads/HalvardAds.h"
 
-void PrivacyPolicyAd::Bind(pv::ClassBuilder<PrivacyPolicyAd>& c) { c.Field("sceneIndex", &PrivacyPolicyAd::sceneIndex); }
+void PrivacyPolicyAd::Bind(pv::ClassBuilder<PrivacyPolicyAd>& c) {
+    c.Field("sceneIndex", &PrivacyPolicyAd::sceneIndex);
+}
 
 HalvardAds& PrivacyPolicyAd::Facade() const { return *HalvardAds::Instance(GetEngine()); }
 
@@ -11,6 +13,4 @@ void PrivacyPolicyAd::OnEnable() {
     Facade().HideBanner();
 }
 
-void PrivacyPolicyAd::OnDisable() {
-    Facade().ShowSmartBanner(sceneIndex);
-}
+void PrivacyPolicyAd::OnDisable() { Facade().ShowSmartBanner(sceneIndex); }

@@ -35,8 +35,7 @@ void PrivacyTextGetter::onloadprivacycontent() {
         StartRoutine(ReadThroughWebClient());
         return;
     }
-    privacy_Content =
-        Deciphered(pv::Required(engine.Service<pv::FileSystem>(), "the file system").ReadText(filePath));
+    privacy_Content = Deciphered(pv::Required(engine.Service<pv::FileSystem>(), "the file system").ReadText(filePath));
     pv::Ref<PrivacyTextGetter> self(this);
     StartRoutine(AdAssets::LoadPicture(engine, imagePath, G_loadingsplash, [self] {
         if (!self || !self->G_loadingsplash) return;

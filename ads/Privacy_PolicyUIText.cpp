@@ -30,9 +30,7 @@ void Privacy_PolicyUIText::Reset() {
     check = false;
 }
 
-void Privacy_PolicyUIText::PrivacyEnd() {
-    LogInfo("PrivacyEnd");
-}
+void Privacy_PolicyUIText::PrivacyEnd() { LogInfo("PrivacyEnd"); }
 
 void Privacy_PolicyUIText::OnStart() {
     const pv::Scene* scene = GetGameObject().GetScene();

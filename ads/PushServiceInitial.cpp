@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "ads/CustomAnalytics.h"
-#include "platform/engine/Required.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 #include "platform/engine/net/UrlOpener.h"
 
 void PushServiceInitial::Bind(pv::ClassBuilder<PushServiceInitial>&) {}

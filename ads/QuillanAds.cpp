@@ -45,16 +45,15 @@ bool IsAndroid(pv::Engine& engine) {
 /// The attribute's value; a missing one is an error, as the documents require it.
 std::string RequiredAttribute(const pugi::xml_node& node, const char* name) {
     const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        throw std::runtime_error(std::string("the \"IDs\" element has no \"") + name + "\" attribute");
+    if (!attribute) throw std::runtime_error(std::string("the \"IDs\" element has no \"") + name + "\" attribute");
     return attribute.value();
 }
 
 } // namespace
 
 void QuillanAds::setConfig(pv::Engine& engine, bool debugMode, std::string mpackageName, std::string AppName,
-                           std::string AppBundleVersion,
-                           const std::shared_ptr<NetworkHandler>& networkHandObj, int screen_Orientation) {
+                           std::string AppBundleVersion, const std::shared_ptr<NetworkHandler>& networkHandObj,
+                           int screen_Orientation) {
     Current_ScreenOrientation = screen_Orientation;
     engine.GetLog().Info("KVR SDK::" + Halvard_SDK_Version);
     const bool online = UtilsSdk::isInternetConnected(engine);
@@ -136,15 +135,9 @@ void QuillanAds::ParseJson(pv::Engine& engine) {
 void QuillanAds::getIDs(pv::Engine& engine) {
     pv::Log& log = engine.GetLog();
     switch (Quillanlocal::xmltype) {
-    case XML::AGlobal:
-        log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]   AACCOOUUNNTT ]]]]]]]]]]]]]]]]]]]]]]]]]]");
-        break;
-    case XML::Local:
-        log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]]LLLOOOCCCAALLLL]]]]]]]]]]]]]]]]]]]]]]]]]]");
-        break;
-    case XML::Global:
-        log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]]GGGLLLOOOBBBAAALLLL]]]]]]]]]]]]]]]]]]]]]]]]]]");
-        break;
+    case XML::AGlobal: log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]   AACCOOUUNNTT ]]]]]]]]]]]]]]]]]]]]]]]]]]"); break;
+    case XML::Local: log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]]LLLOOOCCCAALLLL]]]]]]]]]]]]]]]]]]]]]]]]]]"); break;
+    case XML::Global: log.Error("]]]]]]]]]]]]]]]]]]]]]]]]]]GGGLLLOOOBBBAAALLLL]]]]]]]]]]]]]]]]]]]]]]]]]]"); break;
     }
     if (!xmlObj) return;
     for (const pugi::xml_node& ids : xmlObj->document_element().children("IDs")) {
@@ -161,8 +154,8 @@ void QuillanAds::ReadIDs(pv::Engine& engine, const pugi::xml_node& ids) {
     // game allocate and walk that many slots (a count of 2^31 exhausts memory), so it is capped.
     int slots = count ? count.as_int(0) : 0;
     if (slots > kMaxPromotedSlots) {
-        log.Warning(fmt::format("KVR SDK::NativePopupCount {} is more than {}; only the first {} slots are read",
-                                slots, kMaxPromotedSlots, kMaxPromotedSlots));
+        log.Warning(fmt::format("KVR SDK::NativePopupCount {} is more than {}; only the first {} slots are read", slots,
+                                kMaxPromotedSlots, kMaxPromotedSlots));
         slots = kMaxPromotedSlots;
     }
     AdIDs::NativePopupCount = slots;
@@ -193,9 +186,7 @@ void QuillanAds::ReadIDs(pv::Engine& engine, const pugi::xml_node& ids) {
 void QuillanAds::ChangeMode(pv::Engine& engine) {
     pv::Log& log = engine.GetLog();
     switch (Quillanlocal::xmltype) {
-    case XML::Global:
-        log.Error("Globalxml type complete");
-        break;
+    case XML::Global: log.Error("Globalxml type complete"); break;
     case XML::Local:
         log.Error("XML Type Changed Local to AGlobal");
         Quillanlocal::xmltype = XML::AGlobal;
@@ -212,8 +203,7 @@ void QuillanAds::ChangeMode(pv::Engine& engine) {
 
 std::optional<std::string> QuillanAds::GetProductName(pv::Engine& engine, std::string_view url) {
     engine.GetLog().Error("getstringname     " + std::string(url));
-    if (url.find('/') == std::string_view::npos || url.find('.') == std::string_view::npos)
-        return std::nullopt;
+    if (url.find('/') == std::string_view::npos || url.find('.') == std::string_view::npos) return std::nullopt;
     const std::string_view segment = url.substr(url.rfind('/') + 1);
     const std::size_t dot = segment.rfind('.');
     if (dot == std::string_view::npos)
@@ -266,8 +256,7 @@ std::string QuillanAds::decryptID(pv::Engine& engine, std::string_view val) {
     }
     const bool keepLast = val.size() % 2 == 0;
     std::string inner(val.substr(1, val.size() - 1 - (keepLast ? 1 : 0)));
-    for (std::size_t i = 0; i + 1 < inner.size(); i += 2)
-        std::swap(inner[i], inner[i + 1]);
+    for (std::size_t i = 0; i + 1 < inner.size(); i += 2) std::swap(inner[i], inner[i + 1]);
     return std::string(1, val.front()) + inner + (keepLast ? std::string(1, val.back()) : std::string());
 }
 

@@ -129,8 +129,7 @@ void Quillanlocal::ParseLocalDocument(const std::string& envelope) {
 }
 
 pv::Routine Quillanlocal::LoadLoadingTexts() {
-    auto request =
-        pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client").ReadAsset(loadtextPath);
+    auto request = pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client").ReadAsset(loadtextPath);
     co_await request;
     if (!request->Succeeded()) {
         LogInfo("filenotfound" + request->Error());
@@ -152,8 +151,7 @@ void Quillanlocal::loadstrings() {
 }
 
 pv::Routine Quillanlocal::LoadDisclaimer() {
-    auto request =
-        pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client").ReadAsset(imagePath);
+    auto request = pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client").ReadAsset(imagePath);
     co_await request;
     if (!request->Succeeded()) {
         LogInfo("filenotfound" + request->Error());
@@ -164,8 +162,8 @@ pv::Routine Quillanlocal::LoadDisclaimer() {
 }
 
 pv::Routine Quillanlocal::ProbeConnectivity() {
-    auto request = pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client")
-                       .Get(AGameUtils::ConnectivityProbeUrl);
+    auto request =
+        pv::Required(GetEngine().Service<pv::HttpClient>(), "the HTTP client").Get(AGameUtils::ConnectivityProbeUrl);
     co_await request;
     LogInfo(std::string("NET (((((((((((((((((((((((((    = ") + (request->Succeeded() ? "True" : "False"));
 }
@@ -202,8 +200,7 @@ void Quillanlocal::StepGlobal() {
         secondcheck = false;
         LogError("LoadAdIcon Call loadAddsicon ");
         StartIconPrefetch();
-        LogError("QuillanAds.isadIDS_loadcounter 2 loadstart_upads " +
-                 std::to_string(QuillanAds::isadIDS_loadcounter));
+        LogError("QuillanAds.isadIDS_loadcounter 2 loadstart_upads " + std::to_string(QuillanAds::isadIDS_loadcounter));
     }
 }
 
@@ -220,8 +217,8 @@ void Quillanlocal::StepAccount() {
 void Quillanlocal::SendRemoteRequest() {
     if (auto* app = GetEngine().Service<pv::Application>()) app->SetNeverSleep(true);
     auto handler = std::make_shared<NetworkHandler>(*this);
-    QuillanAds::setConfig(GetEngine(), false, AGameUtils::PACKAGE_NAME, AGameUtils::PRODUCT_NAME, "1",
-                          handler, QuillanAds::ScreenOrientation_Landscape);
+    QuillanAds::setConfig(GetEngine(), false, AGameUtils::PACKAGE_NAME, AGameUtils::PRODUCT_NAME, "1", handler,
+                          QuillanAds::ScreenOrientation_Landscape);
 }
 
 void Quillanlocal::StartIconPrefetch() {

@@ -30,13 +30,17 @@ void RewardedVideo::OnEnable() { Service().LoadRewardedVideo(kFirstPlacement); }
 
 // Only one placement is fetched per press: the first one while it has nothing, else the fallback.
 void RewardedVideo::Prefetch(pv::AdMediationService& service) const {
-    if (!service.IsRewardedVideoReady(kFirstPlacement)) service.LoadRewardedVideo(kFirstPlacement);
-    else if (!service.IsRewardedVideoReady(kFallbackPlacement)) service.LoadRewardedVideo(kFallbackPlacement);
+    if (!service.IsRewardedVideoReady(kFirstPlacement))
+        service.LoadRewardedVideo(kFirstPlacement);
+    else if (!service.IsRewardedVideoReady(kFallbackPlacement))
+        service.LoadRewardedVideo(kFallbackPlacement);
 }
 
 void RewardedVideo::ShowReadyVideo(pv::AdMediationService& service) const {
-    if (service.IsRewardedVideoReady(kFirstPlacement)) service.ShowRewardedVideo(kFirstPlacement);
-    else if (service.IsRewardedVideoReady(kFallbackPlacement)) service.ShowRewardedVideo(kFallbackPlacement);
+    if (service.IsRewardedVideoReady(kFirstPlacement))
+        service.ShowRewardedVideo(kFirstPlacement);
+    else if (service.IsRewardedVideoReady(kFallbackPlacement))
+        service.ShowRewardedVideo(kFallbackPlacement);
 }
 
 void RewardedVideo::OnShowRewardedVideo() {

@@ -2,7 +2,9 @@
 
 #include "ads/HalvardAds.h"
 
-void SelectionSceneAds::Bind(pv::ClassBuilder<SelectionSceneAds>& c) { c.Field("sceneIndex", &SelectionSceneAds::sceneIndex); }
+void SelectionSceneAds::Bind(pv::ClassBuilder<SelectionSceneAds>& c) {
+    c.Field("sceneIndex", &SelectionSceneAds::sceneIndex);
+}
 
 HalvardAds& SelectionSceneAds::Facade() const { return *HalvardAds::Instance(GetEngine()); }
 

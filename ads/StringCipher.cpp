@@ -16,7 +16,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-static_assert(StringCipher::kKeySize == pv::Rijndael256::kKeySize && StringCipher::kIvSize == pv::Rijndael256::kBlockSize);
+static_assert(StringCipher::kKeySize == pv::Rijndael256::kKeySize &&
+              StringCipher::kIvSize == pv::Rijndael256::kBlockSize);
 
 constexpr std::size_t kHeaderSize = StringCipher::kSaltSize + StringCipher::kIvSize;
 constexpr std::string_view kWrongKeyHint = " (wrong pass phrase or damaged envelope)";
@@ -28,7 +29,8 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 CipherResult<pv::Rijndael256> CipherFor(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
     CipherResult<Bytes> key = pv::Pbkdf2::HmacSha1(passPhrase, salt, StringCipher::kIterations, StringCipher::kKeySize);
     if (!key) return key.Forward<pv::Rijndael256>();
-    return CipherResult<pv::Rijndael256>::Ok(pv::Rijndael256(pv::Rijndael256::KeyView(key.Value().data(), StringCipher::kKeySize)));
+    return CipherResult<pv::Rijndael256>::Ok(
+        pv::Rijndael256(pv::Rijndael256::KeyView(key.Value().data(), StringCipher::kKeySize)));
 }
 
 } // namespace
@@ -70,20 +72,20 @@ CipherResult<std::string> StringCipher::Decrypt(std::string_view envelope, std::
 
     const std::size_t ciphertextSize = bytes.size() - kHeaderSize;
     if (ciphertextSize % pv::Rijndael256::kBlockSize != 0)
-        return Result::Fail("cannot decipher: the envelope is damaged: its ciphertext is " + std::to_string(ciphertextSize) +
-                            " bytes, not a whole number of 32-byte blocks");
+        return Result::Fail("cannot decipher: the envelope is damaged: its ciphertext is " +
+                            std::to_string(ciphertextSize) + " bytes, not a whole number of 32-byte blocks");
 
     const std::span<const std::uint8_t> all(bytes);
     const CipherResult<pv::Rijndael256> cipher = CipherFor(passPhrase, all.first(kSaltSize));
     if (!cipher) return cipher.Forward<std::string>("cannot decipher");
-    CipherResult<Bytes> plain = pv::CbcPkcs7::TryDecrypt(cipher.Value(), all.subspan(kSaltSize).first<kIvSize>(),
-                                                         all.subspan(kHeaderSize));
+    CipherResult<Bytes> plain =
+        pv::CbcPkcs7::TryDecrypt(cipher.Value(), all.subspan(kSaltSize).first<kIvSize>(), all.subspan(kHeaderSize));
     if (!plain) return Result::Fail("cannot decipher: " + plain.Error() + kWrongKeyHint.data());
 
     std::string text(plain.Value().begin(), plain.Value().end());
     if (const auto bad = pv::Utf8::FirstInvalidByte(text))
-        return Result::Fail("cannot decipher: the deciphered bytes are not UTF-8 text (bad byte at offset " + std::to_string(*bad) +
-                            ")" + kWrongKeyHint.data());
+        return Result::Fail("cannot decipher: the deciphered bytes are not UTF-8 text (bad byte at offset " +
+                            std::to_string(*bad) + ")" + kWrongKeyHint.data());
     return Result::Ok(std::move(text));
 }
 

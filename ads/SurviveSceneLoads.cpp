@@ -2,6 +2,4 @@
 
 #include "platform/engine/Engine.h"
 
-void SurviveSceneLoads::OnCreate() {
-    GetEngine().KeepAcrossLoads(GetGameObject());
-}
+void SurviveSceneLoads::OnCreate() { GetEngine().KeepAcrossLoads(GetGameObject()); }

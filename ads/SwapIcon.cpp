@@ -5,9 +5,7 @@
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/object/Transform.h"
 
-void SwapIcon::Bind(pv::ClassBuilder<SwapIcon>& c) {
-    c.Field("sceneIndex", &SwapIcon::sceneIndex);
-}
+void SwapIcon::Bind(pv::ClassBuilder<SwapIcon>& c) { c.Field("sceneIndex", &SwapIcon::sceneIndex); }
 
 void SwapIcon::OnEnable() {
     const pv::Ref<HalvardAds> facade = HalvardAds::Instance(GetEngine());
@@ -18,17 +16,13 @@ void SwapIcon::OnEnable() {
     StartRoutine(Cycle());
 }
 
-void SwapIcon::OnDisable() {
-    StopRoutines();
-}
+void SwapIcon::OnDisable() { StopRoutines(); }
 
 void SwapIcon::OnDestroy() {
     if (FacadeExists()) SetFirstChildActive(false);
 }
 
-bool SwapIcon::FacadeExists() {
-    return static_cast<bool>(HalvardAds::Instance(GetEngine()));
-}
+bool SwapIcon::FacadeExists() { return static_cast<bool>(HalvardAds::Instance(GetEngine())); }
 
 void SwapIcon::SetFirstChildActive(bool active) {
     const auto children = GetTransform().Children();

@@ -24,7 +24,8 @@ void TestAdsScript::Bind(pv::ClassBuilder<TestAdsScript>& c) {
 
 void TestAdsScript::OnStart() {
     Banner();
-    pv::Required(GetEngine().Service<pv::AdMediationService>(), "the ad-mediation service").LoadRewardedVideo(SceneIndex);
+    pv::Required(GetEngine().Service<pv::AdMediationService>(), "the ad-mediation service")
+        .LoadRewardedVideo(SceneIndex);
 }
 
 void TestAdsScript::Banner() { HalvardAds::Instance(GetEngine())->ShowSmartBanner(SceneIndex); }

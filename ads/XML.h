@@ -5,4 +5,5 @@
 /// account remote one. The sequence goes Local, then AGlobal, then Global, which is final.
 enum class XML { Local = 0, Global = 1, AGlobal = 2 };
 
-inline constexpr pv::EnumEntry<XML> kXMLNames[] = {{"Local", XML::Local}, {"Global", XML::Global}, {"AGlobal", XML::AGlobal}};
+inline constexpr pv::EnumEntry<XML> kXMLNames[] = {
+    {"Local", XML::Local}, {"Global", XML::Global}, {"AGlobal", XML::AGlobal}};

@@ -40,7 +40,8 @@ public:
         }
         const auto lines = engine.GetLog().Lines();
         for (; printed_ < lines.size(); ++printed_)
-            out_ << fmt::format("[frame {}] {}: {}\n", lines[printed_].frame, LevelName(lines[printed_].level), lines[printed_].text);
+            out_ << fmt::format("[frame {}] {}: {}\n", lines[printed_].frame, LevelName(lines[printed_].level),
+                                lines[printed_].text);
         return changed;
     }
     void Action(const Engine& engine, const std::string& what) {
@@ -94,7 +95,8 @@ int HeadlessDemo::Run(const RunSettings& settings, std::ostream& out, std::ostre
             lastStep = i;
         }
     }
-    out << fmt::format("pvgame: ran {} frames{}\n", engine.GetClock().FrameCount(), engine.HasQuit() ? ", the game quit" : "");
+    out << fmt::format("pvgame: ran {} frames{}\n", engine.GetClock().FrameCount(),
+                       engine.HasQuit() ? ", the game quit" : "");
     if (!piloted) return kExitPassed;
     out << "pvgame: scenes in order: " << report.SceneOrder() << '\n';
     if (pilot.Done()) {

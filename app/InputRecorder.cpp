@@ -43,12 +43,14 @@ void InputRecorder::NoteStartingPrefs() {
     const PrefsStore* store = engine_.Service<PrefsStore>();
     if (!store) return;
     store->ForEach([this](std::string_view key, const PrefValue& value) {
-        if (const int* i = std::get_if<int>(&value)) startingPrefs_.push_back(fmt::format("pref-set {} int {}", Quoted(key), *i));
+        if (const int* i = std::get_if<int>(&value))
+            startingPrefs_.push_back(fmt::format("pref-set {} int {}", Quoted(key), *i));
         else if (const auto* text = std::get_if<std::string>(&value))
             startingPrefs_.push_back(fmt::format("pref-set {} string {}", Quoted(key), Quoted(*text)));
         else
-            startingPrefs_.push_back(fmt::format("# the float pref {} was {:.9g}: scripts cannot set floats; store it by hand",
-                                                 Quoted(key), std::get<float>(value)));
+            startingPrefs_.push_back(
+                fmt::format("# the float pref {} was {:.9g}: scripts cannot set floats; store it by hand", Quoted(key),
+                            std::get<float>(value)));
     });
 }
 
@@ -70,16 +72,19 @@ void InputRecorder::OnFrameBegin() {
         pointer_ = p;
         Note(fmt::format("pointer {} {}", Number(p.x), Number(p.y)));
     }
-    if (const Vec2 d = input_.PointerDelta(); d != Vec2(0, 0)) Note(fmt::format("look {} {}", Number(d.x), Number(d.y)));
+    if (const Vec2 d = input_.PointerDelta(); d != Vec2(0, 0))
+        Note(fmt::format("look {} {}", Number(d.x), Number(d.y)));
 }
 
 std::string InputRecorder::Header() const {
-    std::string replay = fmt::format("pvgame --headless --script FILE --fps {} --seed {}", settings_.fps, settings_.seed);
+    std::string replay =
+        fmt::format("pvgame --headless --script FILE --fps {} --seed {}", settings_.fps, settings_.seed);
     if (settings_.scene) replay += " --scene " + Quoted(*settings_.scene);
     if (settings_.dataDir != PVGAME_SOURCE_DIR) replay += " --data " + Quoted(settings_.dataDir);
     if (settings_.platform) replay += " --platform " + *settings_.platform;
     if (settings_.device) replay += " --device " + Quoted(*settings_.device);
-    std::string header = fmt::format("# A session recorded by the desktop player: {} frames at {} fps.\n", frame_, settings_.fps);
+    std::string header =
+        fmt::format("# A session recorded by the desktop player: {} frames at {} fps.\n", frame_, settings_.fps);
     header += "# Replay it headless, frame for frame, with a fresh user folder (--user-dir):\n#   " + replay + "\n";
     if (!startingPrefs_.empty()) header += "# The prefs stored when it began:\n";
     for (const std::string& line : startingPrefs_) header += line + "\n";

@@ -6,8 +6,8 @@
 
 #include "app/scenario/RunSettings.h"
 #include "platform/engine/EngineService.h"
-#include "platform/engine/input/KeyCode.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/input/KeyCode.h"
 
 namespace pv {
 class Engine;

@@ -49,18 +49,20 @@ void CheckEntry(const ObjectiveHandler& runner, int level, int objective, int en
     if (level >= static_cast<int>(runner.AllObjectives.size())) return; // reported once per level
     const Level& data = runner.AllObjectives[static_cast<std::size_t>(level)];
     if (objective >= static_cast<int>(data.All.size())) {
-        faults.push_back(fmt::format("{}: {} addresses it, but the level has {} objectives", where, by, data.All.size()));
+        faults.push_back(
+            fmt::format("{}: {} addresses it, but the level has {} objectives", where, by, data.All.size()));
         return;
     }
     const auto& entries = data.All[static_cast<std::size_t>(objective)].AsociatedObjects;
     if (entry >= static_cast<int>(entries.size())) {
-        faults.push_back(fmt::format("{}: {} addresses it, but the objective has {} entries", where, by, entries.size()));
+        faults.push_back(
+            fmt::format("{}: {} addresses it, but the objective has {} entries", where, by, entries.size()));
         return;
     }
     const AssociatedObject& a = entries[static_cast<std::size_t>(entry)];
     if (!a.Prefab || !a.Prefab->Get<EnemyAI>())
-        faults.push_back(fmt::format("{}: {} addresses it, but it holds {}, not an enemy spawned from a template", where, by,
-                                     Describe(a)));
+        faults.push_back(fmt::format("{}: {} addresses it, but it holds {}, not an enemy spawned from a template",
+                                     where, by, Describe(a)));
 }
 } // namespace
 
@@ -77,7 +79,8 @@ std::vector<std::string> LevelCheck::Run(const RunSettings& settings, const std:
     }
     // The rest plays the scene, with a user folder of its own so that no saved progress counts.
     RunSettings fresh = settings;
-    const std::filesystem::path user = std::filesystem::temp_directory_path() / fmt::format("pvgame-level-check-{}", ::getpid());
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / fmt::format("pvgame-level-check-{}", ::getpid());
     std::filesystem::remove_all(user);
     fresh.userDir = user.string();
     {
@@ -136,7 +139,8 @@ void LevelCheck::CheckSecureThenRescue(const ObjectiveHandler& runner, std::vect
             if (all[i].type == ObjectiveTypes::Secure && all[i + 1].type != ObjectiveTypes::Rescue)
                 faults.push_back(fmt::format("level {}, objective {}: a Secure objective that is not the last must be "
                                              "followed by a Rescue, but objective {} is a {}",
-                                             level, i, i + 1, all[i + 1].type == ObjectiveTypes::Kill ? "Kill" : "Secure"));
+                                             level, i, i + 1,
+                                             all[i + 1].type == ObjectiveTypes::Kill ? "Kill" : "Secure"));
     }
 }
 
@@ -166,9 +170,10 @@ void LevelCheck::CheckPlayControlOfLevel0(Engine& engine, const std::string& fil
     }
     const GameObject& play = *manager->PlayButton;
     if (!play.IsActiveInHierarchy()) {
-        faults.push_back(fmt::format("level 0: the play control '{}' is hidden once the intro and the opening camera run "
-                                     "are over, so play can never start",
-                                     play.Name()));
+        faults.push_back(
+            fmt::format("level 0: the play control '{}' is hidden once the intro and the opening camera run "
+                        "are over, so play can never start",
+                        play.Name()));
         return;
     }
     const Button* button = play.Get<Button>();
@@ -176,7 +181,9 @@ void LevelCheck::CheckPlayControlOfLevel0(Engine& engine, const std::string& fil
     if (button)
         for (const ClickBinding& b : button->Bindings())
             starts = starts || (b.operation == "StartGame" && b.component.Get() == manager);
-    if (!starts) faults.push_back(fmt::format("level 0: the play control '{}' does not call the manager's StartGame", play.Name()));
+    if (!starts)
+        faults.push_back(
+            fmt::format("level 0: the play control '{}' does not call the manager's StartGame", play.Name()));
 }
 
 void LevelCheck::CheckBuildList(Engine& engine, std::vector<std::string>& faults) {
@@ -192,7 +199,8 @@ void LevelCheck::CheckBuildList(Engine& engine, std::vector<std::string>& faults
         const auto lines = engine.GetLog().Lines();
         for (std::size_t i = mark; i < lines.size(); ++i)
             if (lines[i].level != LogLevel::Info && !DocumentedLines::Contains(lines[i].text))
-                faults.push_back(fmt::format("build index {} ({}): {}", index, engine.Scenes().ActiveName(), lines[i].text));
+                faults.push_back(
+                    fmt::format("build index {} ({}): {}", index, engine.Scenes().ActiveName(), lines[i].text));
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <string_view>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/scenario/RunSettings.h"

@@ -10,9 +10,8 @@ namespace pv::app {
 
 MemoryFigures MemoryFigures::Now() {
     const struct mallinfo2 info = mallinfo2();
-    return {.inUse = info.uordblks + info.hblkhd,
-            .resident = StatusField("VmRSS:"),
-            .peakResident = StatusField("VmHWM:")};
+    return {
+        .inUse = info.uordblks + info.hblkhd, .resident = StatusField("VmRSS:"), .peakResident = StatusField("VmHWM:")};
 }
 
 std::uint64_t MemoryFigures::StatusField(const char* name) {

@@ -26,6 +26,7 @@ struct PlayerRequest {
 /// Runs the desktop player for an invocation; nothing when no window can be opened here (no
 /// display), so that the caller runs headless instead. The program gets it from main, so that the
 /// headless pieces never link SDL.
-using PlayerLauncher = std::function<std::optional<int>(const Invocation& invocation, std::ostream& out, std::ostream& err)>;
+using PlayerLauncher =
+    std::function<std::optional<int>(const Invocation& invocation, std::ostream& out, std::ostream& err)>;
 
 } // namespace pv::app

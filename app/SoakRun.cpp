@@ -22,8 +22,7 @@ double Megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (102
 } // namespace
 
 SoakRun::SoakRun(RunSettings settings, std::vector<std::string> scripts, int rounds)
-    : settings_(std::move(settings)), scripts_(std::move(scripts)), rounds_(rounds),
-      fresh_(ProcessStatics::Capture()) {
+    : settings_(std::move(settings)), scripts_(std::move(scripts)), rounds_(rounds), fresh_(ProcessStatics::Capture()) {
     afterRound_.reserve(static_cast<std::size_t>(rounds_)); // the soak's own record must not grow between rounds
 }
 
@@ -38,7 +37,9 @@ int SoakRun::Run(std::ostream& out, std::ostream& err) {
         afterRound_.push_back(MemoryFigures::Now());
         const MemoryFigures& m = afterRound_.back();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fmt::print(out, "round {}/{}: {} scripts, {} failed, in use {:.3f} MB, resident {:.2f} MB, peak resident {:.2f} MB, {:.1f} s\n",
+        fmt::print(out,
+                   "round {}/{}: {} scripts, {} failed, in use {:.3f} MB, resident {:.2f} MB, peak resident {:.2f} MB, "
+                   "{:.1f} s\n",
                    round, rounds_, scripts_.size(), failed, Megabytes(m.inUse), Megabytes(m.resident),
                    Megabytes(m.peakResident), seconds);
         out.flush();
@@ -46,8 +47,7 @@ int SoakRun::Run(std::ostream& out, std::ostream& err) {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(base) / "runs", ignored);
 
-    for (const auto& [line, count] : strayErrors_)
-        fmt::print(out, "undocumented error line ({}x): {}\n", count, line);
+    for (const auto& [line, count] : strayErrors_) fmt::print(out, "undocumented error line ({}x): {}\n", count, line);
     const bool memoryHeld = MemoryHeld(out);
     const bool passed = failedRuns_ == 0 && strayErrors_.empty() && memoryHeld;
     fmt::print(out, "{}: {} runs failed, {} undocumented error lines ({} documented ones written)\n",
@@ -83,8 +83,10 @@ bool SoakRun::PlayScript(int round, std::size_t index, std::ostream& err) {
 
 void SoakRun::CollectErrorLines(const std::vector<std::string>& lines, const std::string& script) {
     for (const std::string& line : lines)
-        if (DocumentedLines::Contains(line)) ++documentedErrors_;
-        else ++strayErrors_[script + ": " + line];
+        if (DocumentedLines::Contains(line))
+            ++documentedErrors_;
+        else
+            ++strayErrors_[script + ": " + line];
 }
 
 bool SoakRun::MemoryHeld(std::ostream& out) const {

@@ -23,8 +23,8 @@ constexpr std::size_t kDocumentSize = 64 * 1024;
 std::string Document() {
     std::string text = "<?xml version=\"1.0\"?><Root>";
     for (int i = 0; text.size() < kDocumentSize - 16; ++i)
-        text += "<IDs Package" + std::to_string(i) + "=\"http://127.0.0.1:8080/icons/com.example.g" + std::to_string(i) +
-                ".png\"/>";
+        text += "<IDs Package" + std::to_string(i) + "=\"http://127.0.0.1:8080/icons/com.example.g" +
+                std::to_string(i) + ".png\"/>";
     text.resize(kDocumentSize - 7, ' ');
     return text + "</Root>";
 }

@@ -22,8 +22,7 @@ void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr
 /// One transaction of ten INSERT OR REPLACE into a key-value table, WAL, synchronous NORMAL, with
 /// SQLite's automatic checkpoints inside the commits (no worker thread).
 void BM_Peer_SqliteTenInserts(benchmark::State& state) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("pv-sqlitepeer-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("pv-sqlitepeer-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     sqlite3* db = nullptr;

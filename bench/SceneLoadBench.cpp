@@ -31,8 +31,10 @@ public:
     bool alive = true;
     void OnEnable() override { health = maxHealth; }
     static void Bind(ClassBuilder<BenchHealth>& c) {
-        c.Field("maxHealth", &BenchHealth::maxHealth).Field("health", &BenchHealth::health)
-            .Field("lives", &BenchHealth::lives).Field("alive", &BenchHealth::alive);
+        c.Field("maxHealth", &BenchHealth::maxHealth)
+            .Field("health", &BenchHealth::health)
+            .Field("lives", &BenchHealth::lives)
+            .Field("alive", &BenchHealth::alive);
     }
 };
 
@@ -43,8 +45,10 @@ public:
     std::string label;
     Ref<GameObject> target;
     static void Bind(ClassBuilder<BenchMover>& c) {
-        c.Field("speed", &BenchMover::speed).Field("direction", &BenchMover::direction)
-            .Field("label", &BenchMover::label).Field("target", &BenchMover::target);
+        c.Field("speed", &BenchMover::speed)
+            .Field("direction", &BenchMover::direction)
+            .Field("label", &BenchMover::label)
+            .Field("target", &BenchMover::target);
     }
 };
 
@@ -55,8 +59,10 @@ public:
     Color tint;
     std::vector<Ref<GameObject>> waypoints;
     static void Bind(ClassBuilder<BenchFollower>& c) {
-        c.Field("leader", &BenchFollower::leader).Field("offset", &BenchFollower::offset)
-            .Field("tint", &BenchFollower::tint).Field("waypoints", &BenchFollower::waypoints);
+        c.Field("leader", &BenchFollower::leader)
+            .Field("offset", &BenchFollower::offset)
+            .Field("tint", &BenchFollower::tint)
+            .Field("waypoints", &BenchFollower::waypoints);
     }
 };
 
@@ -133,14 +139,17 @@ void LoadScene(benchmark::State& state, const SceneFile& file) {
         state.ResumeTiming();
     }
     Report(state, file);
-    state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) / 1e6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SceneLoad(benchmark::State& state) { LoadScene(state, FileFor(static_cast<int>(state.range(0)))); }
 
 // The same scenes with local references.
-void BM_SceneLoadLocalRefs(benchmark::State& state) { LoadScene(state, FileFor(static_cast<int>(state.range(0)), true)); }
+void BM_SceneLoadLocalRefs(benchmark::State& state) {
+    LoadScene(state, FileFor(static_cast<int>(state.range(0)), true));
+}
 
 // Parsing and building the unattached scene, without bringing it to life.
 void BM_SceneParseAndBuild(benchmark::State& state) {

@@ -82,8 +82,7 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
             if (valueBytes) {
                 text.replace(0, 8, std::to_string(10000000 + frame)); // a new value: unchanged ones write nothing
                 store.SetString(key, text);
-            }
-            else
+            } else
                 store.SetInt(key, frame);
         }
         store.OnFrameEnd();
@@ -101,7 +100,8 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = micros.back();
-    state.counters["frames_over_1ms"] = static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
+    state.counters["frames_over_1ms"] =
+        static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
     state.counters["blocked_frames"] = blockedFrames;
     state.counters["over_1ms_blocked"] = slowBlockedFrames;
     state.counters["over_1ms_preempted"] = slowPreemptedFrames;

@@ -29,8 +29,10 @@ void DamageManager::Bind(pv::ClassBuilder<DamageManager>& c) {
 
 void DamageManager::OnStart() {
     const pv::GameObject& self = GetGameObject();
-    if (IsPlayer()) HP = kPlayerHP;
-    else HP = self.CompareTag("tank") ? kTankHP : kActorHP;
+    if (IsPlayer())
+        HP = kPlayerHP;
+    else
+        HP = self.CompareTag("tank") ? kTankHP : kActorHP;
     checkonetime = true;
     // The pool outlives scenes; a new player must not start with the last one's spent pool.
     if (IsPlayer()) FillPlayerPool();

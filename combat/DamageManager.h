@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/GameObject.h"
-#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/reflection/ClassBuilder.h"
 
 /// Hit points of a destructible actor (tank, car, turret, armoured enemy) with its health bar in

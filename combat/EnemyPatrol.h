@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/kit/EnemyAI.h"
 
 /// The enemy soldiers' AI: the kit's enemy AI plus a patrol. An enemy with a `targetobj` walks

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/GameObject.h"
-#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/reflection/ClassBuilder.h"
 
 /// The explosion handler. It blows up destroyed objects (vehicles whose DamageManager ran out,

@@ -3,10 +3,10 @@
 #include "core/GameManager_KX7.h"
 #include "core/state/ProgressKeys.h"
 #include "core/state/SavedProgress.h"
-#include "platform/engine/Required.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 class AudioClip;

@@ -4,14 +4,14 @@
 
 #include "ads/CustomAnalytics.h"
 #include "core/GameDialogs_KX7.h"
+#include "core/camera/camcontroller.h"
 #include "core/state/GlobalScripts.h"
 #include "core/state/ProgressKeys.h"
 #include "core/state/SavedProgress.h"
-#include "platform/engine/Required.h"
-#include "core/camera/camcontroller.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/PlayerController.h"
@@ -87,8 +87,10 @@ void GameManager_KX7::StartTheGamePlay() {
     Dialogs().ShowUI();
     Missions().selectlevel();
     State = GameStates::Start;
-    if (GlobalScripts::CurrLevelIndex == 2) SetPlayerHealth(1500, "health = 1500");
-    else if (GlobalScripts::CurrLevelIndex == 4) SetPlayerHealth(4000, "health = 4000");
+    if (GlobalScripts::CurrLevelIndex == 2)
+        SetPlayerHealth(1500, "health = 1500");
+    else if (GlobalScripts::CurrLevelIndex == 4)
+        SetPlayerHealth(4000, "health = 4000");
 }
 
 void GameManager_KX7::TutorialPlay() { Tutorial->Activate(); }
@@ -233,8 +235,10 @@ void GameManager_KX7::OnTapRestartAfterSuccess() {
 void GameManager_KX7::OnTapNext() {
     StoreInt(ProgressKeys::selectedlevel, StoredInt(ProgressKeys::selectedlevel) + 1);
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level == 2) SetPlayerHealth(1500, "health = 1500");
-    else if (level == 6) SetPlayerHealth(4000, "health = 3000");
+    if (level == 2)
+        SetPlayerHealth(1500, "health = 1500");
+    else if (level == 6)
+        SetPlayerHealth(4000, "health = 3000");
     GameDialogs_KX7& dialogs = Dialogs();
     dialogs.successPanel->Deactivate();
     auto& controller = pv::Required(GetEngine().FindComponent<pv::PlayerController>(), "the scene's PlayerController");
@@ -244,7 +248,8 @@ void GameManager_KX7::OnTapNext() {
     missions.selectlevel();
     missions.selectlevelIntro();
     missions.selectlevelstart();
-    pv::GameObject& camcontrol = pv::Required(GetEngine().FindWithTag("camcontrol"), "the object tagged \"camcontrol\"");
+    pv::GameObject& camcontrol =
+        pv::Required(GetEngine().FindWithTag("camcontrol"), "the object tagged \"camcontrol\"");
     camcontroller& cameras = pv::Required(camcontrol.Get<camcontroller>(), "the camcontroller on \"camcontrol\"");
     cameras.currentLevel = level;
     if (level == 0) cameras.swichposition();

@@ -4,8 +4,8 @@
 
 #include "core/state/GameStates.h"
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 class Canvas;

@@ -23,8 +23,10 @@ void RegisterCoreClasses(pv::ClassDB& db) {
 void AddCorePlayHooks(PlayHooks& hooks) {
     hooks.successAfter = [](bool noNext) {
         GameManager_KX7& manager = *GameManager_KX7::instance;
-        if (noNext) manager.OnSuccessAfter(true);
-        else manager.OnSuccessAfter();
+        if (noNext)
+            manager.OnSuccessAfter(true);
+        else
+            manager.OnSuccessAfter();
     };
     hooks.startPlay = [] { GameManager_KX7::instance->StartPlay(); };
     hooks.setPlayButtonActive = [](pv::Engine& engine, bool active) {

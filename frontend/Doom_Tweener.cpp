@@ -61,7 +61,8 @@ void Doom_Tweener::StartEntranceTweens() {
     pv::TweenManager& tweens = Tweens();
     if (Play) {
         pv::Ref<Doom_Tweener> self(this);
-        tweens.ToAnchoredPosition(pv::Required(Play->Get<pv::RectTransform>(), "the play button's rect"), kFinalPlace, 2)
+        tweens
+            .ToAnchoredPosition(pv::Required(Play->Get<pv::RectTransform>(), "the play button's rect"), kFinalPlace, 2)
             ->SetDelay(5)
             .SetEase(pv::Ease::OutBounce)
             .SetOwner(GetGameObject())
@@ -83,7 +84,10 @@ void Doom_Tweener::SlideIn(const pv::Ref<pv::GameObject>& button, float delay, f
 }
 
 void Doom_Tweener::PulsePlayButton() {
-    Tweens().ToScale(Play->GetTransform(), {1.2f, 1.2f, 0}, 0.5f)->SetLoops(-1, pv::LoopType::Yoyo).SetOwner(GetGameObject());
+    Tweens()
+        .ToScale(Play->GetTransform(), {1.2f, 1.2f, 0}, 0.5f)
+        ->SetLoops(-1, pv::LoopType::Yoyo)
+        .SetOwner(GetGameObject());
 }
 
 void Doom_Tweener::LodingCircle() {

@@ -34,7 +34,8 @@ void LevelSelection::OnEnable() {
 
 void LevelSelection::Start_() {
     OpenLevels();
-    if (IsMissionBased) ShowMissionList();
+    if (IsMissionBased)
+        ShowMissionList();
     else
         for (const auto& level : Levels) level->Activate();
 }

@@ -29,7 +29,8 @@ void MenuManager::OnStart() {
 void MenuManager::OpenStage(pv::Button& button) {
     button.SetInteractable(true);
     const auto children = button.GetTransform().Children();
-    if (children.size() <= kLockMarkerChild) throw pv::EmptyRefError("stage button '" + button.Name() + "' has no lock marker");
+    if (children.size() <= kLockMarkerChild)
+        throw pv::EmptyRefError("stage button '" + button.Name() + "' has no lock marker");
     children[kLockMarkerChild]->GetGameObject().Deactivate();
 }
 

@@ -10,7 +10,9 @@ constexpr float kDegreesPerSecond = 20;
 } // namespace
 
 void MovementCamera::Bind(pv::ClassBuilder<MovementCamera>& c) {
-    c.Field("target", &MovementCamera::target).Field("speedMove", &MovementCamera::speedMove).Field("point", &MovementCamera::point);
+    c.Field("target", &MovementCamera::target)
+        .Field("speedMove", &MovementCamera::speedMove)
+        .Field("point", &MovementCamera::point);
 }
 
 void MovementCamera::OnStart() { point = target->GetTransform().Position(); }

@@ -114,8 +114,10 @@ void PV_MainScene::OnExit() {
 
 void PV_MainScene::OnClickYes() {
     ClickSound();
-    if (pv::Application* application = GetEngine().Service<pv::Application>()) application->Quit();
-    else GetEngine().Quit();
+    if (pv::Application* application = GetEngine().Service<pv::Application>())
+        application->Quit();
+    else
+        GetEngine().Quit();
     SendEvent("Exit_Yes");
 }
 
@@ -191,7 +193,8 @@ pv::Routine PV_MainScene::LoadScene() {
     while (!load->IsDone()) {
         AdvanceBar();
         // Only a full bar lets the scene in, so the player always sees it fill.
-        if (load->Progress() >= kActivationProgress && loadingslider->GetValue() == 1.0f) load->SetAllowActivation(true);
+        if (load->Progress() >= kActivationProgress && loadingslider->GetValue() == 1.0f)
+            load->SetAllowActivation(true);
         co_await pv::NextFrame{};
     }
 }
@@ -209,4 +212,6 @@ void PV_MainScene::ClickSound() const {
     pv::Required(sound.Get<pv::AudioSource>(), "the AudioSource of \"ButtonClickSound\"").Play();
 }
 
-void PV_MainScene::SendEvent(const char* first) const { CustomAnalytics::logLevelStarted(GetEngine(), first, "MainMenu"); }
+void PV_MainScene::SendEvent(const char* first) const {
+    CustomAnalytics::logLevelStarted(GetEngine(), first, "MainMenu");
+}

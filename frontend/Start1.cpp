@@ -5,6 +5,4 @@
 
 void Start1::Bind(pv::ClassBuilder<Start1>& c) { c.Field("Envirement", &Start1::Envirement); }
 
-void Start1::OnCreate() {
-    GetEngine().Spawn(*Envirement, GetTransform().Position(), GetTransform().Rotation());
-}
+void Start1::OnCreate() { GetEngine().Spawn(*Envirement, GetTransform().Position(), GetTransform().Rotation()); }

@@ -31,14 +31,16 @@ std::string permissionDialogue::PrivacyAddressIn(const std::string& streamingAss
     std::ifstream in(streamingAssets + "/build-settings.json", std::ios::binary);
     if (!in) return {};
     const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (!settings.is_object() || !settings.contains("privacyAddress") || !settings["privacyAddress"].is_string()) return {};
+    if (!settings.is_object() || !settings.contains("privacyAddress") || !settings["privacyAddress"].is_string())
+        return {};
     return settings["privacyAddress"].get<std::string>();
 }
 
 void permissionDialogue::OnCreate() {
     pv::Engine& engine = GetEngine();
     if (privacyURL.empty())
-        if (const pv::FileSystem* files = engine.Service<pv::FileSystem>()) privacyURL = PrivacyAddressIn(files->StreamingAssetsPath());
+        if (const pv::FileSystem* files = engine.Service<pv::FileSystem>())
+            privacyURL = PrivacyAddressIn(files->StreamingAssetsPath());
     if (pv::Required(engine.Service<pv::PrefsStore>(), "the key-value store").GetInt(alreadyAsked, 0) == 1) loadLevel();
 }
 

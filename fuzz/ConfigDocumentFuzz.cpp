@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "ads/Quillanlocal.h"
 #include "ads/QuillanAds.h"
+#include "ads/Quillanlocal.h"
 #include "app/GameSetup.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/engine/Engine.h"

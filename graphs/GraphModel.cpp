@@ -23,10 +23,11 @@ bool GraphModel::BeginRelay(const GraphNode& node, RelayFn relay) {
     if (count < MaxRelayCallCount) relayCallCount = count + 1;
     if (count >= MaxRelayCallCount) {
         // fixed text: the loop message of the generated graphs
-        pv::ScriptLog::Error(GetEngine(), fmt::format("Possible infinite loop detected in Quorvo {} at {}.  If this is in "
-                                                      "error you can change the Maximum Node Recursion in the "
-                                                      "Preferences Panel and regenerate the script.",
-                                                      fileName_, node.title));
+        pv::ScriptLog::Error(GetEngine(),
+                             fmt::format("Possible infinite loop detected in Quorvo {} at {}.  If this is in "
+                                         "error you can change the Maximum Node Recursion in the "
+                                         "Preferences Panel and regenerate the script.",
+                                         fileName_, node.title));
         return false;
     }
     return CheckDebugBreak(node, relay);
@@ -112,7 +113,8 @@ void GraphModel::HookOwnerTriggers(pv::Ref<pv::GameObject>& owner, TriggerHook& 
                                    ObjectListener inside, ObjectListener exit) {
     if (owner) return;
     owner = parent_;
-    if (pv::GameObject* host = owner.Get()) AttachTriggers(*host, hook, std::move(enter), std::move(inside), std::move(exit));
+    if (pv::GameObject* host = owner.Get())
+        AttachTriggers(*host, hook, std::move(enter), std::move(inside), std::move(exit));
 }
 
 void GraphModel::AttachTriggers(pv::GameObject& host, TriggerHook& hook, ObjectListener enter, ObjectListener inside,

@@ -23,7 +23,7 @@ std::string Joined(const std::vector<std::string>& items) {
 } // namespace
 
 active_anim::active_anim() : GraphModel("active_anim") {
-    logic_5.Index = 1; // the second clip
+    logic_5.Index = 1;                // the second clip
     logic_7.Delimiter.assign(1, ','); // (a one-character literal assignment trips a false -Wrestrict in g++ 12)
     logic_7.CleanObjectNames = true;
     logic_0.SpeedFactor = 1;

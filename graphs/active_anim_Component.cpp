@@ -2,5 +2,4 @@
 
 #include "platform/engine/reflection/ClassBuilder.h"
 
-void active_anim_Component::Bind([[maybe_unused]] pv::ClassBuilder<active_anim_Component>& c) {
-}
+void active_anim_Component::Bind([[maybe_unused]] pv::ClassBuilder<active_anim_Component>& c) {}

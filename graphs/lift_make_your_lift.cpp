@@ -57,7 +57,8 @@ void SetUpMove(pv::MoveToLocationRelative& node, float dy) {
 
 lift_make_your_lift::lift_make_your_lift() : GraphModel("lift_make_your_lift") {
     for (pv::CompareGameObjects* compare : {&logic_1, &logic_6, &logic_29, &logic_37}) compare->CompareByName = true;
-    for (pv::GetChildrenByName* search : {&logic_3, &logic_20, &logic_10, &logic_26, &logic_33}) SetUpCarSearch(*search);
+    for (pv::GetChildrenByName* search : {&logic_3, &logic_20, &logic_10, &logic_26, &logic_33})
+        SetUpCarSearch(*search);
     logic_5.UpdateRotation = false;
     SetUpMove(logic_21, -kFloor);
     SetUpMove(logic_7, kFloor);

@@ -55,7 +55,9 @@ void lift_module::Start() {
     if (!logic_6.B) logic_6.B = engine.Find("detect_02");
     if (!logic_13.B) logic_13.B = engine.Find("detect_lift_01");
     if (!logic_26.B) logic_26.B = engine.Find("detect_lift_02");
-    for (ObjectVariable* v : {&local_27, &local_29, &local_4, &local_5, &local_7, &local_8, &lift_module_, &local_16, &local_22}) v->Read();
+    for (ObjectVariable* v :
+         {&local_27, &local_29, &local_4, &local_5, &local_7, &local_8, &lift_module_, &local_16, &local_22})
+        v->Read();
     HookTriggerHost(
         local_29, "First Person Controller", trigger_, [this](pv::GameObject& o) { Instance_OnEnterTrigger_0(o); },
         [this](pv::GameObject& o) { Instance_WhileInsideTrigger_0(o); },
@@ -74,7 +76,9 @@ void lift_module::UpdateLatentNodes() {
 }
 
 void lift_module::PublishVariables() {
-    for (const ObjectVariable* v : {&local_27, &local_29, &local_4, &local_5, &local_7, &local_8, &lift_module_, &local_16, &local_22}) Publish(v->name, v->id, TextOf(v->value));
+    for (const ObjectVariable* v :
+         {&local_27, &local_29, &local_4, &local_5, &local_7, &local_8, &lift_module_, &local_16, &local_22})
+        Publish(v->name, v->id, TextOf(v->value));
 }
 
 // Events -----------------------------------------------------------------------------------------

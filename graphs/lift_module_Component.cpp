@@ -2,5 +2,4 @@
 
 #include "platform/engine/reflection/ClassBuilder.h"
 
-void lift_module_Component::Bind([[maybe_unused]] pv::ClassBuilder<lift_module_Component>& c) {
-}
+void lift_module_Component::Bind([[maybe_unused]] pv::ClassBuilder<lift_module_Component>& c) {}

@@ -1,7 +1,7 @@
 #include "graphs/push.h"
 
-#include "platform/scripting/ControllerCollisionEvents.h"
 #include "platform/engine/Engine.h"
+#include "platform/scripting/ControllerCollisionEvents.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ void push::Start() {
     if (event_0_owner) return;
     event_0_owner = Parent();
     if (pv::GameObject* host = event_0_owner.Get())
-        hitListener_ = ControllerEventsOf(*host).onHit.Attach([this](const pv::ControllerHit& hit) { Instance_OnHit_0(hit); });
+        hitListener_ =
+            ControllerEventsOf(*host).onHit.Attach([this](const pv::ControllerHit& hit) { Instance_OnHit_0(hit); });
 }
 
 void push::OnDestroy() {

@@ -20,7 +20,7 @@ public:
     void Relay_In_1();
 
     // Variables.
-    pv::Vec3 local_2{0, 0, 0}; ///< the move direction of the latest hit
+    pv::Vec3 local_2{0, 0, 0};                                           ///< the move direction of the latest hit
     ObjectVariable local_5{"5", "e8d79f49-af6d-414c-8a6f-188a424e617b"}; ///< the object hit
 
     pv::GameObjectHasTag logic_3;

@@ -2,5 +2,4 @@
 
 #include "platform/engine/reflection/ClassBuilder.h"
 
-void push_Component::Bind([[maybe_unused]] pv::ClassBuilder<push_Component>& c) {
-}
+void push_Component::Bind([[maybe_unused]] pv::ClassBuilder<push_Component>& c) {}

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 /// One object of an objective: a scene object switched on when the objective starts, or, with a
 /// template, a spawn marker for an enemy copy. Authored in the gameplay scene.

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/Transform.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 /// One camera point of a level intro and how long the intro camera stays on it.
 struct CamDummyDelay {

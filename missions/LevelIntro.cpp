@@ -1,7 +1,7 @@
 #include "missions/LevelIntro.h"
 
-#include "core/state/PlayHooks.h"
 #include "core/camera/SmoothFollow.h"
+#include "core/state/PlayHooks.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/engine/Engine.h"
 

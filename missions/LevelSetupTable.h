@@ -37,7 +37,7 @@ struct ObjectiveOverrides {
 
 /// How one level looks and how its first enemies behave.
 struct LevelSetup {
-    int look = 0;           ///< wall and ground look 1..6; 0 leaves the materials as they are
+    int look = 0; ///< wall and ground look 1..6; 0 leaves the materials as they are
     float lightIntensity = 1;
     std::vector<EnemyOverride> firstObjective; ///< on objective 0, in row order
 };

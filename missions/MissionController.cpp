@@ -4,10 +4,10 @@
 
 #include "core/state/GlobalScripts.h"
 #include "core/state/ProgressKeys.h"
+#include "core/state/SavedProgress.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/PlayOrder.h"
 #include "platform/engine/Engine.h"
-#include "core/state/SavedProgress.h"
 
 using namespace pv;
 

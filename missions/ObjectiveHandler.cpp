@@ -4,10 +4,10 @@
 
 #include "core/state/GlobalScripts.h"
 #include "core/state/PlayHooks.h"
-#include "platform/engine/Required.h"
-#include "missions/PlayOrder.h"
 #include "missions/MissionController.h"
+#include "missions/PlayOrder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/EnemyAI.h"
@@ -70,8 +70,10 @@ void ObjectiveHandler::OnStart() { Started = false; }
 
 void ObjectiveHandler::OnFrame() {
     if (!Started || !fading) return;
-    if (fadeIn) FadingIn();
-    else if (fadeOut) FadingOut();
+    if (fadeIn)
+        FadingIn();
+    else if (fadeOut)
+        FadingOut();
 }
 
 // Level start ------------------------------------------------------------------------------------
@@ -298,8 +300,10 @@ void ObjectiveHandler::ReportSuccess() {
 void ObjectiveHandler::RemoveMarkedObjects(Objective& objective) {
     for (AssociatedObject& a : objective.AsociatedObjects) {
         if (!a.DisableOnNext) continue;
-        if (a.Instanced) GetEngine().Destroy(*a.Instanced);
-        else SetActiveIfPresent(a.AObject, false);
+        if (a.Instanced)
+            GetEngine().Destroy(*a.Instanced);
+        else
+            SetActiveIfPresent(a.AObject, false);
     }
 }
 

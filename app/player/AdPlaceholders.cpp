@@ -18,9 +18,7 @@ namespace pv::app {
 namespace {
 constexpr int kLabelSize = 22;
 
-bool CoversTheScreen(AdFormat format) {
-    return format == AdFormat::Interstitial || format == AdFormat::RewardedVideo;
-}
+bool CoversTheScreen(AdFormat format) { return format == AdFormat::Interstitial || format == AdFormat::RewardedVideo; }
 } // namespace
 
 bool AdPlaceholders::HostRect(const GameObject* host, UiRect& rect) {
@@ -46,12 +44,8 @@ bool AdPlaceholders::Place(const ShownAd& ad, Placeholder& placeholder) {
         placeholder.rect = kFullScreen;
         placeholder.color = kRewardedColor;
         return true;
-    case AdFormat::Native:
-        placeholder.color = kNativeColor;
-        return HostRect(ad.host.Get(), placeholder.rect);
-    case AdFormat::Icon:
-        placeholder.color = kIconColor;
-        return HostRect(ad.host.Get(), placeholder.rect);
+    case AdFormat::Native: placeholder.color = kNativeColor; return HostRect(ad.host.Get(), placeholder.rect);
+    case AdFormat::Icon: placeholder.color = kIconColor; return HostRect(ad.host.Get(), placeholder.rect);
     }
     return false;
 }

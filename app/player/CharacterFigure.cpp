@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/object/GameObject.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/object/GameObject.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/kit/CharacterHealth.h"
@@ -30,7 +30,8 @@ float SpeedFraction(const CharacterMotor& motor, const Animator* animator) {
 }
 
 bool IsDead(const CharacterMotor& motor, const Animator* animator) {
-    if (const CharacterHealth* health = motor.GetGameObject().Get<CharacterHealth>(); health && health->IsDead()) return true;
+    if (const CharacterHealth* health = motor.GetGameObject().Get<CharacterHealth>(); health && health->IsDead())
+        return true;
     return animator && animator->HasParameter("Dead") && animator->GetBool("Dead");
 }
 
@@ -47,11 +48,13 @@ glm::mat4 CharacterFigure::Pose(const CharacterMotor& motor, double time) {
     if (IsDead(motor, animator))
         return glm::translate(glm::mat4(1.0f), {0, BodyRadius(motor.GetGameObject()), 0}) * RotateX(-90);
     const float speed = SpeedFraction(motor, animator);
-    const float phase = static_cast<float>(std::fmod(time * kStepsPerSecond * 2 * 3.14159265358979, 2 * 3.14159265358979));
+    const float phase =
+        static_cast<float>(std::fmod(time * kStepsPerSecond * 2 * 3.14159265358979, 2 * 3.14159265358979));
     const float bob = kBobHeight * speed * std::abs(std::sin(phase));
     float lean = kLeanDegrees * speed;
     if (animator && animator->HasParameter("Carry") && animator->GetBool("Carry")) lean += kCarryLeanDegrees;
-    return glm::translate(glm::mat4(1.0f), {0, bob, 0}) * RotateX(lean) * RotateZ(kSwayDegrees * speed * std::sin(phase));
+    return glm::translate(glm::mat4(1.0f), {0, bob, 0}) * RotateX(lean) *
+           RotateZ(kSwayDegrees * speed * std::sin(phase));
 }
 
 glm::mat4 CharacterFigure::FitToCollider(const GameObject& character) {

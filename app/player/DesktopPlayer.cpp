@@ -20,8 +20,8 @@
 #include "app/player/WindowInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/audio/Register.h"
+#include "platform/engine/input/Input.h"
 
 namespace pv::app {
 
@@ -61,8 +61,10 @@ std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& set
         runner->SetBeforeServices([this](Engine& engine) {
             std::string error;
             auto backend = SdlAudioBackend::Open(engine, error);
-            if (!backend) err_ << "pvgame: no sound (" << error << ")\n";
-            else InstallAudio(engine, std::move(backend));
+            if (!backend)
+                err_ << "pvgame: no sound (" << error << ")\n";
+            else
+                InstallAudio(engine, std::move(backend));
         });
     runner->SetFrameRunner([this](Engine& engine) { StepFrame(engine); });
     runner->SetBeforeStartScene([this](Engine&) {
@@ -133,8 +135,10 @@ void DesktopPlayer::StepFrame(Engine& engine) {
         // Closing the window quits as the game's own quit does: the quit callbacks run, the store commits.
         quitAsked_ = true;
         if (recorder_) recorder_->MarkQuitFrame();
-        if (auto* application = engine.Service<Application>()) application->Quit();
-        else engine.Quit();
+        if (auto* application = engine.Service<Application>())
+            application->Quit();
+        else
+            engine.Quit();
     }
     const auto begin = FrameTimings::Clock::now();
     engine.RunFrame();
@@ -155,7 +159,8 @@ void DesktopPlayer::StepFrame(Engine& engine) {
 void DesktopPlayer::WaitForFrameTime(double frameTime) {
     if (invocation_.player.fast) return;
     const auto now = FrameTimings::Clock::now();
-    const auto step = std::chrono::duration_cast<FrameTimings::Clock::duration>(std::chrono::duration<double>(frameTime));
+    const auto step =
+        std::chrono::duration_cast<FrameTimings::Clock::duration>(std::chrono::duration<double>(frameTime));
     if (now - nextFrameDue_ > std::chrono::duration<double>(kMaxLagSeconds)) nextFrameDue_ = now;
     if (nextFrameDue_ > now) std::this_thread::sleep_until(nextFrameDue_);
     nextFrameDue_ += step;
@@ -210,8 +215,11 @@ bool DesktopPlayer::Finish(Engine& engine) {
         const nlohmann::json doc{{"frames", timings_.Frames().size()},
                                  {"width", window_->DrawableSize().x},
                                  {"height", window_->DrawableSize().y},
-                                 {"median_ms", {{"simulation", m.simulation}, {"rendering", m.rendering},
-                                                {"presenting", m.presenting}, {"frame", m.total}}}};
+                                 {"median_ms",
+                                  {{"simulation", m.simulation},
+                                   {"rendering", m.rendering},
+                                   {"presenting", m.presenting},
+                                   {"frame", m.total}}}};
         std::ofstream out(*invocation_.player.timings, std::ios::trunc);
         if (!(out << doc.dump(2) << '\n')) {
             err_ << *invocation_.player.timings << ": cannot be written\n";
@@ -224,21 +232,23 @@ bool DesktopPlayer::Finish(Engine& engine) {
 int DesktopPlayer::RunOverview() {
     RunSettings settings = invocation_.settings;
     // A picture must not change the player's saved progress.
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / fmt::format("pvgame-overview-{}", static_cast<long long>(SDL_GetTicks64()));
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                          fmt::format("pvgame-overview-{}", static_cast<long long>(SDL_GetTicks64()));
     settings.userDir = scratch.string();
     auto runner = MakeRunner(settings, false); // a picture has nothing to hear
     int status = kExitUnusable;
     if (runner) {
         std::string error;
         Engine& engine = runner->GetEngine();
-        const auto picture = LevelOverview::Prepare(engine, *invocation_.player.overview, window_->DrawableSize(), error);
+        const auto picture =
+            LevelOverview::Prepare(engine, *invocation_.player.overview, window_->DrawableSize(), error);
         if (!picture) {
             err_ << error << '\n';
         } else {
             renderer_->DrawMap(engine, picture->view, picture->spawnPoints, window_->DrawableSize());
             status = kExitPassed;
-            if (invocation_.player.screenshot && !Screenshot::Write(window_->DrawableSize(), *invocation_.player.screenshot, error)) {
+            if (invocation_.player.screenshot &&
+                !Screenshot::Write(window_->DrawableSize(), *invocation_.player.screenshot, error)) {
                 err_ << error << '\n';
                 status = kExitUnusable;
             }

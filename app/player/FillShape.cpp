@@ -25,10 +25,8 @@ std::vector<Vec2> FillShape::Polygon(FillMethod method, int origin, bool clockwi
     if (amount <= 0) return {};
     origin = std::clamp(origin, 0, 3);
     switch (method) {
-    case FillMethod::Horizontal:
-        return origin == 1 ? Box({1 - amount, 0}, {1, 1}) : Box({0, 0}, {amount, 1});
-    case FillMethod::Vertical:
-        return origin == 1 ? Box({0, 1 - amount}, {1, 1}) : Box({0, 0}, {1, amount});
+    case FillMethod::Horizontal: return origin == 1 ? Box({1 - amount, 0}, {1, 1}) : Box({0, 0}, {amount, 1});
+    case FillMethod::Vertical: return origin == 1 ? Box({0, 1 - amount}, {1, 1}) : Box({0, 0}, {1, amount});
     case FillMethod::Radial90:
     case FillMethod::Radial180: {
         static constexpr Range kCorners[] = {{{0, 0}, 0}, {{0, 1}, 270}, {{1, 1}, 180}, {{1, 0}, 90}};

@@ -5,9 +5,9 @@
 
 #include "app/player/AdPlaceholders.h"
 #include "app/player/MiniMap.h"
-#include "platform/kit/MiniMapMarker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/kit/MiniMapMarker.h"
 #include "platform/ui/ImmediateGui.h"
 
 namespace pv::app {
@@ -44,7 +44,8 @@ void FrameRenderer::DrawMap(const Engine& engine, const SceneView& view, std::sp
     };
     batch_.Begin(glm::ortho(0.0f, window.x, 0.0f, window.y));
     for (Vec3 spot : spots) square(spot, kSpot / 2, kSpotColour);
-    for (const MiniMapMarker* marker : MiniMapMarker::Drawn(engine)) square(marker->Position(), kSquare / 2, marker->color);
+    for (const MiniMapMarker* marker : MiniMapMarker::Drawn(engine))
+        square(marker->Position(), kSquare / 2, marker->color);
     batch_.Flush();
 }
 

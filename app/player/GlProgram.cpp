@@ -11,11 +11,15 @@ namespace pv::app {
 namespace {
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
-    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
     return log.data();
 }
 } // namespace
@@ -66,8 +70,12 @@ void GlProgram::Use() const { glUseProgram(id_); }
 
 int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-void GlProgram::Set(int location, const glm::mat4& m) const { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::Set(int location, const glm::mat3& m) const { glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::Set(int location, const glm::mat4& m) const {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::Set(int location, const glm::mat3& m) const {
+    glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
 void GlProgram::Set(int location, Vec4 v) const { glUniform4f(location, v.x, v.y, v.z, v.w); }
 void GlProgram::Set(int location, Vec3 v) const { glUniform3f(location, v.x, v.y, v.z); }
 void GlProgram::Set(int location, int i) const { glUniform1i(location, i); }

@@ -22,7 +22,8 @@ GpuMeshCache::Bound GpuMeshCache::Bind(const Mesh& mesh) {
         glGenBuffers(2, entry.buffers);
     }
     glBindVertexArray(entry.vertexArray);
-    if (entry.vertexCount != mesh.vertices.size() || entry.sourceIndexCount != mesh.triangles.size()) Upload(mesh, entry);
+    if (entry.vertexCount != mesh.vertices.size() || entry.sourceIndexCount != mesh.triangles.size())
+        Upload(mesh, entry);
     return {entry.drawCount, entry.outwardCounterClockwise};
 }
 
@@ -62,8 +63,8 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     glBindBuffer(GL_ARRAY_BUFFER, entry.buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     constexpr GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);

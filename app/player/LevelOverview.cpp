@@ -13,7 +13,7 @@
 namespace pv::app {
 
 namespace {
-constexpr float kMargin = 8;      ///< metres around what the level holds
+constexpr float kMargin = 8; ///< metres around what the level holds
 constexpr float kMinHalfSize = 20;
 constexpr float kEyeHeight = 300;
 constexpr Color kBackground{0.12f, 0.14f, 0.16f, 1};
@@ -68,7 +68,8 @@ GameObject* LevelOverview::LevelRoot(Engine& engine, int level, std::string& err
     return nullptr;
 }
 
-std::optional<LevelOverview::Picture> LevelOverview::Prepare(Engine& engine, int level, glm::ivec2 size, std::string& error) {
+std::optional<LevelOverview::Picture> LevelOverview::Prepare(Engine& engine, int level, glm::ivec2 size,
+                                                             std::string& error) {
     if (!engine.Scenes().LoadNow(kGameplayScene, error)) {
         error = fmt::format("--overview: {}", error);
         return std::nullopt;
@@ -87,11 +88,12 @@ std::optional<LevelOverview::Picture> LevelOverview::Prepare(Engine& engine, int
     const float halfHeight = std::max(half.y, half.x / aspect);
 
     // Looking straight down, as a camera pitched 90 degrees sees it: +X right, +Z up the picture.
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), {centre.x, kEyeHeight, centre.y}) *
-                           glm::mat4_cast(EulerToQuat({90, 0, 0}));
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), {centre.x, kEyeHeight, centre.y}) * glm::mat4_cast(EulerToQuat({90, 0, 0}));
     SceneView& view = picture.view;
     view.view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(pose);
-    view.projection = glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, 1.0f, kEyeHeight + 100);
+    view.projection =
+        glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, 1.0f, kEyeHeight + 100);
     view.eye = {centre.x, kEyeHeight, centre.y};
     view.background = kBackground;
     return picture;

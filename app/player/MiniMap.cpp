@@ -43,8 +43,10 @@ void MiniMap::Draw(const Engine& engine, QuadBatch& batch, UiRenderer& ui, Vec2 
         ui.FillRect(onScreen({at - half, at + half}), marker.color);
     };
     for (const MiniMapMarker* marker : markers) {
-        if (&marker->GetGameObject() == player) own = marker;
-        else dot(*marker);
+        if (&marker->GetGameObject() == player)
+            own = marker;
+        else
+            dot(*marker);
     }
     if (own) dot(*own);
     batch.Flush();

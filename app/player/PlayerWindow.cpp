@@ -14,9 +14,7 @@ bool IsSet(const char* variable) {
 }
 } // namespace
 
-bool PlayerWindow::DisplayNamed() {
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
-}
+bool PlayerWindow::DisplayNamed() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER"); }
 
 std::unique_ptr<PlayerWindow> PlayerWindow::Open(const std::string& title, int width, int height, std::string& error) {
     if (!DisplayNamed()) {
@@ -83,8 +81,10 @@ void PlayerWindow::SetCursorVisible(bool visible) {
 void PlayerWindow::SetNeverSleep(bool neverSleep) {
     if (neverSleep == neverSleep_) return;
     neverSleep_ = neverSleep;
-    if (neverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 bool PlayerWindow::HasFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }

@@ -38,8 +38,8 @@ bool IsUnitCapsule(const Mesh& mesh) { return mesh.Path() == "primitive:Capsule"
 SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, QuadBatch& batch, UiRenderer& ui)
     : meshes_(meshes), textures_(textures), batch_(batch), ui_(ui),
       lit_(std::make_unique<GlProgram>(shaders::kLitVertex, shaders::kLitFragment)) {
-    at_ = {lit_->Uniform("uModel"),   lit_->Uniform("uViewProjection"), lit_->Uniform("uNormalMatrix"),
-           lit_->Uniform("uUvTransform"), lit_->Uniform("uColor"),     lit_->Uniform("uToLight"),
+    at_ = {lit_->Uniform("uModel"),       lit_->Uniform("uViewProjection"), lit_->Uniform("uNormalMatrix"),
+           lit_->Uniform("uUvTransform"), lit_->Uniform("uColor"),          lit_->Uniform("uToLight"),
            lit_->Uniform("uLightColor"),  lit_->Uniform("uAmbient")};
     lit_->Use();
     lit_->Set(lit_->Uniform("uTexture"), 0);
@@ -85,7 +85,8 @@ void SceneRenderer::Collect(const Engine& engine, const SceneView& view, double 
         add(*r, filter ? filter->GetMesh() : nullptr);
     }
     for (const SkinnedMeshRenderer* r : engine.FindComponents<SkinnedMeshRenderer>()) add(*r, r->sharedMesh.Get());
-    std::sort(seeThrough_.begin(), seeThrough_.end(), [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
 }
 
 void SceneRenderer::Draw(const Engine& engine, const SceneView& view, double time) {

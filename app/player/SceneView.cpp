@@ -22,7 +22,8 @@ SceneView SceneView::Of(const Camera& camera, float aspect) {
         const float h = camera.orthographicSize, w = h * aspect;
         v.projection = glm::ortho(-w, w, -h, h, nearPlane, farPlane);
     } else {
-        v.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+        v.projection =
+            glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
     }
     v.eye = t.Position();
     v.cullingMask = camera.cullingMask;

@@ -74,7 +74,8 @@ Mix_Chunk* SdlAudioBackend::ChunkOf(const AudioClip& clip) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     Mix_Chunk* chunk = nullptr;
-    if (AssetFile::IsSafePath(clip.Path()) && AssetFile::Read(engine_, clip.Path(), bytes, error)) chunk = LoadChunk(bytes, error);
+    if (AssetFile::IsSafePath(clip.Path()) && AssetFile::Read(engine_, clip.Path(), bytes, error))
+        chunk = LoadChunk(bytes, error);
     if (!chunk && !clip.Path().empty() && !clip.Path().starts_with("generated:"))
         engine_.GetLog().Warning("Sound '" + clip.Path() + "' cannot be played: " + error);
     chunks_[&clip] = chunk; // also remembered when it failed, so it is reported once
@@ -100,7 +101,8 @@ void SdlAudioBackend::Play(const AudioSource& source, const AudioClip& clip) {
     Stop(source);
     float volume = source.mute ? 0.0f : source.volume;
     if (source.spatialBlend > 0)
-        volume = glm::mix(volume, Placed(source.GetTransform().Position(), volume), std::clamp(source.spatialBlend, 0.0f, 1.0f));
+        volume = glm::mix(volume, Placed(source.GetTransform().Position(), volume),
+                          std::clamp(source.spatialBlend, 0.0f, 1.0f));
     Mix_Chunk* chunk = ChunkOf(clip);
     const int channel = Start(chunk, volume, source.loop);
     if (channel >= 0) playing_[&source] = {channel, chunk};
@@ -117,7 +119,8 @@ void SdlAudioBackend::Stop(const AudioSource& source) {
 
 void SdlAudioBackend::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
     if (source.spatialBlend > 0)
-        volume = glm::mix(volume, Placed(source.GetTransform().Position(), volume), std::clamp(source.spatialBlend, 0.0f, 1.0f));
+        volume = glm::mix(volume, Placed(source.GetTransform().Position(), volume),
+                          std::clamp(source.spatialBlend, 0.0f, 1.0f));
     Start(ChunkOf(clip), volume, false);
 }
 

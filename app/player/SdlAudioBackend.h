@@ -21,7 +21,9 @@ struct DecodedSound {
     int frequency = 0;
     int channels = 0;
     std::vector<std::int16_t> samples;
-    double Seconds() const { return frequency > 0 && channels > 0 ? static_cast<double>(samples.size()) / channels / frequency : 0; }
+    double Seconds() const {
+        return frequency > 0 && channels > 0 ? static_cast<double>(samples.size()) / channels / frequency : 0;
+    }
 };
 
 /// The desktop player's sound: SDL_mixer plays every clip (WAV or OGG Vorbis, decoded once from

@@ -44,7 +44,8 @@ TextCache::TextCache() {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, cached] : blocks_) glDeleteTextures(static_cast<GLsizei>(cached.textures.size()), cached.textures.data());
+    for (auto& [key, cached] : blocks_)
+        glDeleteTextures(static_cast<GLsizei>(cached.textures.size()), cached.textures.data());
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
 }
@@ -141,7 +142,8 @@ std::vector<TextCache::Word> TextCache::SplitWords(const std::vector<TextRun>& r
     return words;
 }
 
-TextBlock TextCache::Build(const std::vector<TextRun>& runs, float scale, float maxWidth, std::vector<unsigned>& textures) {
+TextBlock TextCache::Build(const std::vector<TextRun>& runs, float scale, float maxWidth,
+                           std::vector<unsigned>& textures) {
     std::vector<Line> lines(1);
     for (const Word& word : SplitWords(runs, scale)) {
         Line* line = &lines.back();
@@ -158,8 +160,10 @@ TextBlock TextCache::Build(const std::vector<TextRun>& runs, float scale, float 
             text.erase(0, text.find_first_not_of(' '));
             width = Measure(text, word.size).x;
         }
-        if (!line->segments.empty() && line->segments.back().size == word.size) line->segments.back().text += text;
-        else line->segments.push_back({text, word.size});
+        if (!line->segments.empty() && line->segments.back().size == word.size)
+            line->segments.back().text += text;
+        else
+            line->segments.push_back({text, word.size});
         line->width += width;
         line->size = std::max(line->size, word.size);
     }

@@ -75,7 +75,8 @@ void UiRenderer::DrawObject(const GameObject& object, const UiTarget& target) {
     const Slider* slider = object.Get<Slider>();
     const Text* text = object.Get<Text>();
     if (!image && !slider && !text) return;
-    const UiRect rect = Scaled(RectTransform::FrameOf(object.GetTransform(), kReferenceScreen).OnScreen(), target.scale);
+    const UiRect rect =
+        Scaled(RectTransform::FrameOf(object.GetTransform(), kReferenceScreen).OnScreen(), target.scale);
     const bool imageShown = image && image->IsEnabled();
     if (imageShown) DrawImage(*image, rect, target);
     if (slider && slider->IsEnabled()) DrawSlider(*slider, rect, !imageShown);
@@ -96,7 +97,8 @@ void UiRenderer::DrawImage(const Image& image, UiRect rect, const UiTarget& targ
     batch_.SetTexture(textures_.Get(texture));
     if (image.Type() == ImageType::Filled) {
         std::vector<QuadVertex> corners;
-        for (Vec2 p : FillShape::Polygon(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), image.FillAmount()))
+        for (Vec2 p :
+             FillShape::Polygon(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), image.FillAmount()))
             corners.push_back({Vec3(glm::mix(rect.min, rect.max, p), 0), glm::mix(uvMin, uvMax, p), color});
         batch_.Fan(corners);
         return;
@@ -124,7 +126,8 @@ void UiRenderer::DrawSlider(const Slider& slider, UiRect rect, bool withTrack) {
     batch_.SetTexture(textures_.White());
     if (withTrack) batch_.Rect(rect.min, rect.max, {0, 0}, {1, 1}, kSliderTrack);
     const float fill = slider.NormalizedValue();
-    if (fill > 0) batch_.Rect(rect.min, {glm::mix(rect.min.x, rect.max.x, fill), rect.max.y}, {0, 0}, {1, 1}, kSliderFill);
+    if (fill > 0)
+        batch_.Rect(rect.min, {glm::mix(rect.min.x, rect.max.x, fill), rect.max.y}, {0, 0}, {1, 1}, kSliderFill);
 }
 
 void UiRenderer::DrawText(const Text& text, UiRect rect, const UiTarget& target) {

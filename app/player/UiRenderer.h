@@ -32,9 +32,9 @@ struct UiTarget {
 };
 
 /// Draws canvases and the immediate-mode GUI: images (colour, sprite, simple, tiled and filled,
-/// sliced ones as simple), sliders (their fill over a track, or over their own image), texts (size runs, wrapped to their rect,
-/// centred in it). Objects draw in hierarchy order, later ones over earlier ones, as the pointer's
-/// hit test sees them.
+/// sliced ones as simple), sliders (their fill over a track, or over their own image), texts (size runs, wrapped to
+/// their rect, centred in it). Objects draw in hierarchy order, later ones over earlier ones, as the pointer's hit test
+/// sees them.
 class UiRenderer {
 public:
     UiRenderer(QuadBatch& batch, GpuTextureCache& textures, TextCache& texts)

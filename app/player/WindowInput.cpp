@@ -15,8 +15,10 @@ Vec2 WindowInput::ToReference(Vec2 p, glm::ivec2 windowSize) {
 
 void WindowInput::Key(KeyCode key, bool down) {
     if (down == held_.contains(key)) return; // key repeats, or an up for a down we never saw
-    if (down) held_.insert(key);
-    else held_.erase(key);
+    if (down)
+        held_.insert(key);
+    else
+        held_.erase(key);
     input_.FeedKey(key, down);
 }
 
@@ -33,8 +35,10 @@ void WindowInput::Touch(const SDL_Event& e) {
     const auto id = static_cast<int>(f.fingerId);
     using Phase = Input::TouchPhase;
     const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
-    if (phase == Phase::Down) fingers_.insert(id);
-    else if (!fingers_.contains(id)) return; // a finger that came down before the focus did
+    if (phase == Phase::Down)
+        fingers_.insert(id);
+    else if (!fingers_.contains(id))
+        return; // a finger that came down before the focus did
     if (phase == Phase::Up) fingers_.erase(id);
     input_.FeedTouch(id, at, phase);
 }
@@ -53,13 +57,15 @@ WindowInput::Outcome WindowInput::Handle(const SDL_Event& e, glm::ivec2 windowSi
         return Outcome::None;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::None;
-        input_.FeedPointerPosition(ToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize));
+        input_.FeedPointerPosition(
+            ToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize));
         input_.FeedPointerMotion({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
         return Outcome::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) return Outcome::None;
-        input_.FeedPointerPosition(ToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize));
+        input_.FeedPointerPosition(
+            ToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize));
         if (const auto key = KeyMapping::FromMouseButton(e.button.button)) Key(*key, e.type == SDL_MOUSEBUTTONDOWN);
         return Outcome::None;
     case SDL_FINGERDOWN:

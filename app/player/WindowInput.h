@@ -1,8 +1,8 @@
 #pragma once
 #include <set>
 
-#include "platform/engine/input/KeyCode.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/input/KeyCode.h"
 
 union SDL_Event;
 

@@ -95,7 +95,10 @@ void ScenarioCommands::RegisterAds(CommandRegistry& commands) {
     commands.SetRun("expect ad", RunExpectAd);
     commands.SetRun("expect ads", RunExpectAds);
     // What the embedded service has on screen now (what the desktop player draws).
-    commands.Add({.name = "expect ad-showing", .usage = "expect ad-showing FORMAT [PLACEMENT [HOST]]", .minArgs = 1, .maxArgs = 3});
+    commands.Add({.name = "expect ad-showing",
+                  .usage = "expect ad-showing FORMAT [PLACEMENT [HOST]]",
+                  .minArgs = 1,
+                  .maxArgs = 3});
     commands.SetRun("expect ad-showing", RunExpectAdShowing);
 }
 

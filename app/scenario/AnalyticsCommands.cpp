@@ -62,13 +62,26 @@ void ScenarioCommands::RegisterAnalytics(CommandRegistry& commands) {
         const AnalyticsService* analytics = engine.Service<AnalyticsService>();
         return analytics ? analytics->SentEvents().size() : 0;
     });
-    commands.Add({.name = "push", .usage = "push SENDER opened|received [VALUE ...]", .minArgs = 2, .maxArgs = kAnyCount,
-                  .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::OneOf(l, 1, "the kind", {"opened", "received"}); },
+    commands.Add({.name = "push",
+                  .usage = "push SENDER opened|received [VALUE ...]",
+                  .minArgs = 2,
+                  .maxArgs = kAnyCount,
+                  .parse =
+                      [](const ScenarioLine& l, const ClassDB&) {
+                          LineCheck::OneOf(l, 1, "the kind", {"opened", "received"});
+                      },
                   .run = RunPush});
-    commands.Add({.name = "expect event", .usage = "expect event NAME", .minArgs = 1, .maxArgs = 1, .run = RunExpectEvent});
-    commands.Add({.name = "expect no-event", .usage = "expect no-event NAME", .minArgs = 1, .maxArgs = 1,
+    commands.Add(
+        {.name = "expect event", .usage = "expect event NAME", .minArgs = 1, .maxArgs = 1, .run = RunExpectEvent});
+    commands.Add({.name = "expect no-event",
+                  .usage = "expect no-event NAME",
+                  .minArgs = 1,
+                  .maxArgs = 1,
                   .run = RunExpectNoEvent});
-    commands.Add({.name = "expect events", .usage = "expect events NAME ...", .minArgs = 0, .maxArgs = kAnyCount,
+    commands.Add({.name = "expect events",
+                  .usage = "expect events NAME ...",
+                  .minArgs = 0,
+                  .maxArgs = kAnyCount,
                   .run = RunExpectEvents});
 }
 

@@ -5,7 +5,8 @@
 namespace pv::app {
 
 void CommandRegistry::Add(CommandEntry entry) {
-    if (const auto space = entry.name.find(' '); space != std::string::npos) families_.insert(entry.name.substr(0, space));
+    if (const auto space = entry.name.find(' '); space != std::string::npos)
+        families_.insert(entry.name.substr(0, space));
     std::string name = entry.name;
     commands_[std::move(name)] = std::move(entry);
 }
@@ -20,7 +21,8 @@ void CommandRegistry::SetRun(std::string_view name, CommandRun run, CommandParse
         entry.parse = std::move(check);
         return;
     }
-    entry.parse = [first = std::move(entry.parse), second = std::move(check)](const ScenarioLine& line, const ClassDB& classes) {
+    entry.parse = [first = std::move(entry.parse), second = std::move(check)](const ScenarioLine& line,
+                                                                              const ClassDB& classes) {
         first(line, classes);
         second(line, classes);
     };

@@ -27,7 +27,7 @@ using CheckpointCounter = std::function<std::size_t(Engine& engine)>;
 
 /// One command of the scenario language.
 struct CommandEntry {
-    std::string name = {}; ///< "frames", "expect field": one word, or "expect" and its kind
+    std::string name = {};  ///< "frames", "expect field": one word, or "expect" and its kind
     std::string usage = {}; ///< as in docs/scenario.md, shown when the number of arguments does not fit
     std::size_t minArgs = 0;
     std::size_t maxArgs = 0;

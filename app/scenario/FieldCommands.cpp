@@ -64,8 +64,10 @@ void Write(Engine& engine, const FieldPath::Slot& slot, const ScenarioArg& value
 void RunSet(ScenarioContext& context, const ScenarioLine& line) {
     Engine& engine = context.GetEngine();
     const FieldPath path = FieldPath::Parse(line.Arg(1).text);
-    if (IsStaticForm(line)) Write(engine, path.LocateStatic(engine.Classes()), line.Arg(2));
-    else Write(engine, path.Locate(ComponentFor(context, line, path)), line.Arg(2));
+    if (IsStaticForm(line))
+        Write(engine, path.LocateStatic(engine.Classes()), line.Arg(2));
+    else
+        Write(engine, path.Locate(ComponentFor(context, line, path)), line.Arg(2));
 }
 
 std::string FieldLineText(const ScenarioLine& line) {
@@ -96,25 +98,39 @@ void RunExpectStatic(ScenarioContext& context, const ScenarioLine& line) {
 } // namespace
 
 void ScenarioCommands::RegisterFields(CommandRegistry& commands) {
-    commands.Add({.name = "set", .usage = "set TARGET Class.field VALUE | set static Class.field VALUE", .minArgs = 3,
+    commands.Add({.name = "set",
+                  .usage = "set TARGET Class.field VALUE | set static Class.field VALUE",
+                  .minArgs = 3,
                   .maxArgs = 3,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB& classes) {
-                          if (IsStaticForm(l)) CheckStaticLine(l, classes, 1);
-                          else CheckFieldLine(l, classes);
+                          if (IsStaticForm(l))
+                              CheckStaticLine(l, classes, 1);
+                          else
+                              CheckFieldLine(l, classes);
                       },
                   .run = RunSet});
-    commands.Add({.name = "until-field", .usage = "until-field TARGET Class.field VALUE [MAX]", .minArgs = 3,
-                  .maxArgs = 4, .advancesTime = true,
+    commands.Add({.name = "until-field",
+                  .usage = "until-field TARGET Class.field VALUE [MAX]",
+                  .minArgs = 3,
+                  .maxArgs = 4,
+                  .advancesTime = true,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB& classes) {
                           CheckFieldLine(l, classes);
                           LineCheck::OptionalMax(l, 3);
                       },
                   .run = RunUntilField});
-    commands.Add({.name = "expect field", .usage = "expect field TARGET Class.field VALUE", .minArgs = 3, .maxArgs = 3,
-                  .parse = CheckFieldLine, .run = RunExpectField});
-    commands.Add({.name = "expect static", .usage = "expect static Class.field VALUE", .minArgs = 2, .maxArgs = 2,
+    commands.Add({.name = "expect field",
+                  .usage = "expect field TARGET Class.field VALUE",
+                  .minArgs = 3,
+                  .maxArgs = 3,
+                  .parse = CheckFieldLine,
+                  .run = RunExpectField});
+    commands.Add({.name = "expect static",
+                  .usage = "expect static Class.field VALUE",
+                  .minArgs = 2,
+                  .maxArgs = 2,
                   .parse = [](const ScenarioLine& l, const ClassDB& classes) { CheckStaticLine(l, classes, 0); },
                   .run = RunExpectStatic});
 }

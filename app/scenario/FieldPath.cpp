@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "app/scenario/ScenarioError.h"
-#include "platform/engine/reflection/ClassDB.h"
-#include "platform/engine/object/Component.h"
 #include "platform/engine/QuotedText.h"
+#include "platform/engine/object/Component.h"
+#include "platform/engine/reflection/ClassDB.h"
 
 namespace pv::app {
 
@@ -24,7 +24,8 @@ FieldPath FieldPath::Parse(std::string_view text) {
     bool first = true;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (first) {
             if (part.empty() || part.find('[') != std::string_view::npos) throw Bad(text, "expected Class.field");
             path.className_ = std::string(part);
@@ -138,8 +139,10 @@ Value FieldPath::Read(const Slot& slot) {
 }
 
 void FieldPath::Write(const Slot& slot, const Value& value) {
-    if (slot.property) slot.property->set(slot.owner, value);
-    else slot.type->Set(slot.address, value);
+    if (slot.property)
+        slot.property->set(slot.owner, value);
+    else
+        slot.type->Set(slot.address, value);
 }
 
 } // namespace pv::app

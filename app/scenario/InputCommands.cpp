@@ -6,9 +6,9 @@
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/KeyCode.h"
-#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -21,7 +21,8 @@ std::optional<KeyCode> KeyOf(const ScenarioArg& arg) {
 
 void CheckKey(const ScenarioLine& line) {
     if (!KeyOf(line.Arg(0)))
-        throw ScenarioError::Malformed(line.command + ": unknown key " + QuotedText::Single(line.Arg(0).text) + " (see docs/input.md)");
+        throw ScenarioError::Malformed(line.command + ": unknown key " + QuotedText::Single(line.Arg(0).text) +
+                                       " (see docs/input.md)");
 }
 
 void CheckPointer(const ScenarioLine& line, const ClassDB&) {
@@ -58,19 +59,32 @@ void RunLook(ScenarioContext& context, const ScenarioLine& line) { InputOf(conte
 // Input takes effect in the frames that follow: `key` is down in the next frame and up in the one
 // after, `hold` keeps a key down for SECONDS of unscaled time while later lines run frames.
 void ScenarioCommands::RegisterInput(CommandRegistry& commands) {
-    commands.Add({.name = "key", .usage = "key NAME", .minArgs = 1, .maxArgs = 1,
+    commands.Add({.name = "key",
+                  .usage = "key NAME",
+                  .minArgs = 1,
+                  .maxArgs = 1,
                   .parse = [](const ScenarioLine& l, const ClassDB&) { CheckKey(l); },
                   .run = RunKey});
-    commands.Add({.name = "hold", .usage = "hold NAME SECONDS", .minArgs = 2, .maxArgs = 2,
+    commands.Add({.name = "hold",
+                  .usage = "hold NAME SECONDS",
+                  .minArgs = 2,
+                  .maxArgs = 2,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB&) {
                           LineCheck::Seconds(l, 1, "SECONDS");
                           CheckKey(l);
                       },
                   .run = RunHold});
-    commands.Add({.name = "pointer", .usage = "pointer X Y [down|up]", .minArgs = 2, .maxArgs = 3, .parse = CheckPointer,
+    commands.Add({.name = "pointer",
+                  .usage = "pointer X Y [down|up]",
+                  .minArgs = 2,
+                  .maxArgs = 3,
+                  .parse = CheckPointer,
                   .run = RunPointer});
-    commands.Add({.name = "look", .usage = "look DX DY", .minArgs = 2, .maxArgs = 2,
+    commands.Add({.name = "look",
+                  .usage = "look DX DY",
+                  .minArgs = 2,
+                  .maxArgs = 2,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB&) {
                           LineCheck::Number(l, 0, "DX", LineCheck::kAnyNumber);

@@ -10,14 +10,16 @@ namespace pv::app {
 namespace {
 constexpr double kDefaultMaxSeconds = 60;
 
-std::string Shown(const ScenarioArg& arg) { return arg.quoted || arg.IsText() ? QuotedText::Double(arg.text) : arg.text; }
+std::string Shown(const ScenarioArg& arg) {
+    return arg.quoted || arg.IsText() ? QuotedText::Double(arg.text) : arg.text;
+}
 } // namespace
 
 void LineCheck::Int(const ScenarioLine& line, std::size_t i, std::string_view what, int minimum) {
     const ScenarioArg& arg = line.Arg(i);
     if (!arg.IsInt() || arg.Number() < minimum)
-        throw ScenarioError::Malformed(
-            fmt::format("{}: {} must be a whole number of at least {}, got {}", line.command, what, minimum, Shown(arg)));
+        throw ScenarioError::Malformed(fmt::format("{}: {} must be a whole number of at least {}, got {}", line.command,
+                                                   what, minimum, Shown(arg)));
 }
 
 void LineCheck::Number(const ScenarioLine& line, std::size_t i, std::string_view what, double minimum) {
@@ -30,22 +32,23 @@ void LineCheck::Number(const ScenarioLine& line, std::size_t i, std::string_view
 void LineCheck::Frames(const ScenarioLine& line, std::size_t i, std::string_view what) {
     const ScenarioArg& arg = line.Arg(i);
     if (!arg.IsInt() || arg.Number() < 0 || arg.Number() > kMaxFrames)
-        throw ScenarioError::Malformed(fmt::format("{}: {} must be a whole number from 0 to {}, got {}", line.command, what,
-                                                   kMaxFrames, Shown(arg)));
+        throw ScenarioError::Malformed(fmt::format("{}: {} must be a whole number from 0 to {}, got {}", line.command,
+                                                   what, kMaxFrames, Shown(arg)));
 }
 
 void LineCheck::Seconds(const ScenarioLine& line, std::size_t i, std::string_view what) {
     const ScenarioArg& arg = line.Arg(i);
     // Written so that a NaN fails too.
     if (!arg.IsNumber() || !(arg.Number() >= 0 && arg.Number() <= kMaxSeconds))
-        throw ScenarioError::Malformed(fmt::format("{}: {} must be a number of seconds from 0 to {}, got {}", line.command,
-                                                   what, kMaxSeconds, Shown(arg)));
+        throw ScenarioError::Malformed(fmt::format("{}: {} must be a number of seconds from 0 to {}, got {}",
+                                                   line.command, what, kMaxSeconds, Shown(arg)));
 }
 
 void LineCheck::Bool(const ScenarioLine& line, std::size_t i, std::string_view what) {
     const ScenarioArg& arg = line.Arg(i);
     if (!arg.IsBool())
-        throw ScenarioError::Malformed(fmt::format("{}: {} must be true or false, got {}", line.command, what, Shown(arg)));
+        throw ScenarioError::Malformed(
+            fmt::format("{}: {} must be true or false, got {}", line.command, what, Shown(arg)));
 }
 
 void LineCheck::OneOf(const ScenarioLine& line, std::size_t i, std::string_view what,

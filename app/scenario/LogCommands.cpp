@@ -45,11 +45,16 @@ void RunExpectNoLog(ScenarioContext& context, const ScenarioLine& line) {
 
 void ScenarioCommands::RegisterLog(CommandRegistry& commands) {
     commands.Add({.name = "mark", .usage = "mark", .run = [](ScenarioContext& c, const ScenarioLine&) { c.Mark(); }});
-    commands.Add({.name = "until-log", .usage = "until-log TEXT [MAX]", .minArgs = 1, .maxArgs = 2, .advancesTime = true,
+    commands.Add({.name = "until-log",
+                  .usage = "until-log TEXT [MAX]",
+                  .minArgs = 1,
+                  .maxArgs = 2,
+                  .advancesTime = true,
                   .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::OptionalMax(l, 1); },
                   .run = RunUntilLog});
     commands.Add({.name = "expect log", .usage = "expect log TEXT", .minArgs = 1, .maxArgs = 1, .run = RunExpectLog});
-    commands.Add({.name = "expect no-log", .usage = "expect no-log TEXT", .minArgs = 1, .maxArgs = 1, .run = RunExpectNoLog});
+    commands.Add(
+        {.name = "expect no-log", .usage = "expect no-log TEXT", .minArgs = 1, .maxArgs = 1, .run = RunExpectNoLog});
 }
 
 } // namespace pv::app

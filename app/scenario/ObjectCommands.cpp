@@ -7,9 +7,9 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
-#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -64,8 +64,8 @@ void RunClick(ScenarioContext& context, const ScenarioLine& line) {
     if (!button) throw ScenarioError::Failed(fmt::format("a Button on {}", QuotedText::Single(object.Name())), "none");
     if (!button->CanClick()) {
         const char* why = !object.IsActiveInHierarchy() ? "it is inactive"
-                          : !button->IsEnabled()         ? "it is disabled"
-                                                         : "it is not interactable";
+                          : !button->IsEnabled()        ? "it is disabled"
+                                                        : "it is not interactable";
         throw ScenarioError::Failed(fmt::format("a clickable Button on {}", QuotedText::Single(object.Name())), why);
     }
     button->Click();
@@ -76,8 +76,10 @@ void RunMove(ScenarioContext& context, const ScenarioLine& line) {
     const GameObject& destination = context.Object(line.Arg(1));
     const Vec3 position = destination.GetTransform().Position();
     // A simulated body is teleported through the physics world, which would otherwise put it back.
-    if (Rigidbody* body = object.Get<Rigidbody>()) body->MovePosition(position);
-    else object.GetTransform().SetPosition(position);
+    if (Rigidbody* body = object.Get<Rigidbody>())
+        body->MovePosition(position);
+    else
+        object.GetTransform().SetPosition(position);
 }
 
 void RunExpectActive(ScenarioContext& context, const ScenarioLine& line) {
@@ -94,18 +96,34 @@ void CheckTargets(const ScenarioLine& line, const ClassDB& classes, std::size_t 
 } // namespace
 
 void ScenarioCommands::RegisterObjects(CommandRegistry& commands) {
-    commands.Add({.name = "call", .usage = "call TARGET Class.operation [ARG]", .minArgs = 2, .maxArgs = 3,
-                  .parse = CheckCall, .run = RunCall});
-    commands.Add({.name = "send", .usage = "send TARGET Message [ARG]", .minArgs = 2, .maxArgs = 3,
+    commands.Add({.name = "call",
+                  .usage = "call TARGET Class.operation [ARG]",
+                  .minArgs = 2,
+                  .maxArgs = 3,
+                  .parse = CheckCall,
+                  .run = RunCall});
+    commands.Add({.name = "send",
+                  .usage = "send TARGET Message [ARG]",
+                  .minArgs = 2,
+                  .maxArgs = 3,
                   .parse = [](const ScenarioLine& l, const ClassDB& c) { CheckTargets(l, c, 1); },
                   .run = RunSend});
-    commands.Add({.name = "click", .usage = "click TARGET", .minArgs = 1, .maxArgs = 1,
+    commands.Add({.name = "click",
+                  .usage = "click TARGET",
+                  .minArgs = 1,
+                  .maxArgs = 1,
                   .parse = [](const ScenarioLine& l, const ClassDB& c) { CheckTargets(l, c, 1); },
                   .run = RunClick});
-    commands.Add({.name = "move", .usage = "move TARGET OTHER", .minArgs = 2, .maxArgs = 2,
+    commands.Add({.name = "move",
+                  .usage = "move TARGET OTHER",
+                  .minArgs = 2,
+                  .maxArgs = 2,
                   .parse = [](const ScenarioLine& l, const ClassDB& c) { CheckTargets(l, c, 2); },
                   .run = RunMove});
-    commands.Add({.name = "expect active", .usage = "expect active TARGET true|false", .minArgs = 2, .maxArgs = 2,
+    commands.Add({.name = "expect active",
+                  .usage = "expect active TARGET true|false",
+                  .minArgs = 2,
+                  .maxArgs = 2,
                   .parse =
                       [](const ScenarioLine& l, const ClassDB& c) {
                           CheckTargets(l, c, 1);

@@ -101,8 +101,7 @@ private:
 Steering::Aim LookTowards(Input& input, const PlayerController& player, Steering::Aim wanted, double frameTime) {
     const Steering::Aim current{player.aimYaw, player.aimPitch};
     wanted.pitch = std::clamp(wanted.pitch, player.minPitch, player.maxPitch);
-    const Steering::Aim turn =
-        Steering::Step(current, wanted, static_cast<float>(kTurnDegreesPerSecond * frameTime));
+    const Steering::Aim turn = Steering::Step(current, wanted, static_cast<float>(kTurnDegreesPerSecond * frameTime));
     input.Look(Steering::PointerFor(turn, player.aimSensitivity));
     return {current.yaw + turn.yaw, current.pitch + turn.pitch};
 }
@@ -146,7 +145,8 @@ void RunWalkTo(ScenarioContext& context, const ScenarioLine& line) {
         } else if (sinceProgress >= stuckFrames) {
             throw Failure(line, "stuck at " + walk.Where(at));
         }
-        if (frame == maxFrames) throw Failure(line, fmt::format("not there within {} s, at {}", maxSeconds, walk.Where(at)));
+        if (frame == maxFrames)
+            throw Failure(line, fmt::format("not there within {} s, at {}", maxSeconds, walk.Where(at)));
         if (context.GameHasQuit()) throw Failure(line, "the game has quit, at " + walk.Where(at));
 
         const Steering::Aim wanted{Steering::YawTo(at, walk.goal), player->aimPitch};
@@ -234,7 +234,8 @@ void RunShoot(ScenarioContext& context, const ScenarioLine& line) {
         Weapon& gun = GunInHand(line, *player);
         const Vec3 shoulder = player->GetTransform().Position() + kUp * player->shoulderHeight;
         const Vec3 centre = AimPoint(*target);
-        if (context.GameHasQuit()) throw Failure(line, fmt::format("the game has quit ({})", VitalsOf(engine, *target)));
+        if (context.GameHasQuit())
+            throw Failure(line, fmt::format("the game has quit ({})", VitalsOf(engine, *target)));
         if (frame == maxFrames) {
             std::string why = fmt::format("still alive after {} s ({}, {} shots fired)", maxSeconds,
                                           VitalsOf(engine, *target), shots);
@@ -258,10 +259,20 @@ void RunShoot(ScenarioContext& context, const ScenarioLine& line) {
 // mouse would: pointer movement turns the view, W walks, the primary button fires. Neither moves
 // an object or calls the game.
 void ScenarioCommands::RegisterPlay(CommandRegistry& commands) {
-    commands.Add({.name = "walk-to", .usage = "walk-to TARGET [MAX]", .minArgs = 1, .maxArgs = 2, .advancesTime = true,
-                  .parse = CheckPlayLine, .run = RunWalkTo});
-    commands.Add({.name = "shoot", .usage = "shoot TARGET [MAX]", .minArgs = 1, .maxArgs = 2, .advancesTime = true,
-                  .parse = CheckPlayLine, .run = RunShoot});
+    commands.Add({.name = "walk-to",
+                  .usage = "walk-to TARGET [MAX]",
+                  .minArgs = 1,
+                  .maxArgs = 2,
+                  .advancesTime = true,
+                  .parse = CheckPlayLine,
+                  .run = RunWalkTo});
+    commands.Add({.name = "shoot",
+                  .usage = "shoot TARGET [MAX]",
+                  .minArgs = 1,
+                  .maxArgs = 2,
+                  .advancesTime = true,
+                  .parse = CheckPlayLine,
+                  .run = RunShoot});
 }
 
 } // namespace pv::app

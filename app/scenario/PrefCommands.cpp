@@ -10,8 +10,8 @@
 #include "app/scenario/ScenarioLexer.h"
 #include "app/scenario/ScenarioValue.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/store/PrefsStore.h"
 #include "platform/engine/QuotedText.h"
+#include "platform/engine/store/PrefsStore.h"
 
 namespace pv::app {
 
@@ -45,8 +45,10 @@ bool Matches(const PrefValue& stored, const ScenarioArg& expected) {
 
 void RunPrefSet(ScenarioContext& context, const ScenarioLine& line) {
     PrefsStore& store = StoreOf(context, line);
-    if (line.Arg(1).text == "int") store.SetInt(line.Arg(0).text, std::get<int>(line.Arg(2).value));
-    else store.SetString(line.Arg(0).text, line.Arg(2).text);
+    if (line.Arg(1).text == "int")
+        store.SetInt(line.Arg(0).text, std::get<int>(line.Arg(2).value));
+    else
+        store.SetString(line.Arg(0).text, line.Arg(2).text);
 }
 
 void RunExpectPref(ScenarioContext& context, const ScenarioLine& line) {
@@ -63,10 +65,14 @@ void RunExpectPref(ScenarioContext& context, const ScenarioLine& line) {
 } // namespace
 
 void ScenarioCommands::RegisterPrefs(CommandRegistry& commands) {
-    commands.Add({.name = "pref-set", .usage = "pref-set KEY int|string VALUE", .minArgs = 3, .maxArgs = 3,
-                  .parse = CheckPrefSet, .run = RunPrefSet});
-    commands.Add({.name = "expect pref", .usage = "expect pref KEY [VALUE]", .minArgs = 1, .maxArgs = 2,
-                  .run = RunExpectPref});
+    commands.Add({.name = "pref-set",
+                  .usage = "pref-set KEY int|string VALUE",
+                  .minArgs = 3,
+                  .maxArgs = 3,
+                  .parse = CheckPrefSet,
+                  .run = RunPrefSet});
+    commands.Add(
+        {.name = "expect pref", .usage = "expect pref KEY [VALUE]", .minArgs = 1, .maxArgs = 2, .run = RunExpectPref});
 }
 
 } // namespace pv::app

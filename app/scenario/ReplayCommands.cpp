@@ -36,7 +36,8 @@ Input& InputOf(ScenarioContext& context, const ScenarioLine& line) {
 void CheckPosition(const ScenarioLine& line, const ClassDB& classes) {
     Target::Parse(line.Arg(0).text).Check(classes);
     if (!ReplayCommands::ParsePosition(line.Arg(1).text))
-        throw ScenarioError::Malformed(fmt::format("expect position: '{}' is not a position (x, y, z)", line.Arg(1).text));
+        throw ScenarioError::Malformed(
+            fmt::format("expect position: '{}' is not a position (x, y, z)", line.Arg(1).text));
 }
 
 void RunExpectPosition(ScenarioContext& context, const ScenarioLine& line) {
@@ -44,8 +45,9 @@ void RunExpectPosition(ScenarioContext& context, const ScenarioLine& line) {
     const Vec3 found = context.Object(line.Arg(0)).GetTransform().Position();
     for (int i = 0; i < 3; ++i)
         if (!ScenarioValue::NumbersMatch(found[i], wanted[i]))
-            throw ScenarioError::Failed(fmt::format("{} at ({}, {}, {})", line.Arg(0).text, wanted.x, wanted.y, wanted.z),
-                                        fmt::format("({}, {}, {})", found.x, found.y, found.z));
+            throw ScenarioError::Failed(
+                fmt::format("{} at ({}, {}, {})", line.Arg(0).text, wanted.x, wanted.y, wanted.z),
+                fmt::format("({}, {}, {})", found.x, found.y, found.z));
 }
 } // namespace
 
@@ -61,12 +63,26 @@ std::optional<Vec3> ReplayCommands::ParsePosition(const std::string& text) {
 }
 
 void ScenarioCommands::RegisterReplay(CommandRegistry& commands) {
-    commands.Add({.name = "key-down", .usage = "key-down NAME", .minArgs = 1, .maxArgs = 1, .parse = CheckKey,
-                  .run = [](ScenarioContext& c, const ScenarioLine& l) { InputOf(c, l).FeedKey(*KeyOf(l.Arg(0)), true); }});
-    commands.Add({.name = "key-up", .usage = "key-up NAME", .minArgs = 1, .maxArgs = 1, .parse = CheckKey,
-                  .run = [](ScenarioContext& c, const ScenarioLine& l) { InputOf(c, l).FeedKey(*KeyOf(l.Arg(0)), false); }});
-    commands.Add({.name = "expect position", .usage = "expect position TARGET X,Y,Z", .minArgs = 2, .maxArgs = 2,
-                  .parse = CheckPosition, .run = RunExpectPosition});
+    commands.Add(
+        {.name = "key-down",
+         .usage = "key-down NAME",
+         .minArgs = 1,
+         .maxArgs = 1,
+         .parse = CheckKey,
+         .run = [](ScenarioContext& c, const ScenarioLine& l) { InputOf(c, l).FeedKey(*KeyOf(l.Arg(0)), true); }});
+    commands.Add(
+        {.name = "key-up",
+         .usage = "key-up NAME",
+         .minArgs = 1,
+         .maxArgs = 1,
+         .parse = CheckKey,
+         .run = [](ScenarioContext& c, const ScenarioLine& l) { InputOf(c, l).FeedKey(*KeyOf(l.Arg(0)), false); }});
+    commands.Add({.name = "expect position",
+                  .usage = "expect position TARGET X,Y,Z",
+                  .minArgs = 2,
+                  .maxArgs = 2,
+                  .parse = CheckPosition,
+                  .run = RunExpectPosition});
 }
 
 } // namespace pv::app

@@ -19,8 +19,10 @@ ScenarioContext::ScenarioContext(Engine& engine, const RunSettings& settings, co
       beforeStartScene_(std::move(beforeStartScene)) {}
 
 void ScenarioContext::RunOneFrame() {
-    if (frameRunner_) frameRunner_(engine_);
-    else engine_.RunFrame();
+    if (frameRunner_)
+        frameRunner_(engine_);
+    else
+        engine_.RunFrame();
 }
 
 void ScenarioContext::StartScene() {

@@ -32,13 +32,13 @@ public:
     const std::string& Found() const { return found_; }
 
     /// A check that did not hold: "expected <expected>, found <found>" (exit 1).
-    static ScenarioError Failed(const std::string& expected, const std::string& found) {
-        return {expected, found};
-    }
+    static ScenarioError Failed(const std::string& expected, const std::string& found) { return {expected, found}; }
     /// A line that cannot be understood or run as written (exit 2).
     static ScenarioError Malformed(const std::string& what) { return {kExitUnusable, what}; }
     /// A command whose service or handler is not part of this build yet (exit 2).
-    static ScenarioError Unavailable(const std::string& command) { return {kExitUnusable, "not available: " + command}; }
+    static ScenarioError Unavailable(const std::string& command) {
+        return {kExitUnusable, "not available: " + command};
+    }
 
 private:
     ExitStatus status_;

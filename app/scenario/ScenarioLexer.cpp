@@ -31,13 +31,16 @@ bool IsFloatLiteral(std::string_view w) {
     bool digits = false, point = false, exponent = false;
     for (; i < w.size(); ++i) {
         const char c = w[i];
-        if (IsDigit(c)) digits = true;
-        else if (c == '.' && !point && !exponent) point = true;
+        if (IsDigit(c))
+            digits = true;
+        else if (c == '.' && !point && !exponent)
+            point = true;
         else if ((c == 'e' || c == 'E') && digits && !exponent) {
             exponent = true;
             if (i + 1 < w.size() && (w[i + 1] == '-' || w[i + 1] == '+')) ++i;
             if (i + 1 == w.size()) return false;
-        } else return false;
+        } else
+            return false;
     }
     return digits && (point || exponent);
 }
@@ -59,10 +62,12 @@ Value ScenarioLexer::TypeOf(std::string_view word) {
         errno = 0;
         const double d = std::strtod(text.c_str(), nullptr);
         if (errno == ERANGE && std::abs(d) < 1)
-            throw ScenarioError::Malformed("number out of range: " + text + " (closer to 0 than a number can be; write 0)");
+            throw ScenarioError::Malformed("number out of range: " + text +
+                                           " (closer to 0 than a number can be; write 0)");
         if (errno == ERANGE || std::abs(d) > std::numeric_limits<float>::max())
-            throw ScenarioError::Malformed(fmt::format("number out of range: {} (numbers reach from -{:g} to {:g})", text,
-                                                       std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+            throw ScenarioError::Malformed(fmt::format("number out of range: {} (numbers reach from -{:g} to {:g})",
+                                                       text, std::numeric_limits<float>::max(),
+                                                       std::numeric_limits<float>::max()));
         return static_cast<float>(d);
     }
     return std::string(word);
@@ -93,9 +98,12 @@ ScenarioArg ScenarioLexer::ReadQuoted(std::string_view line, std::size_t& pos) {
         }
         if (pos == line.size()) throw ScenarioError::Malformed("missing closing quote");
         const char e = line[pos++];
-        if (e == 'n') arg.text += '\n';
-        else if (e == '"' || e == '\\') arg.text += e;
-        else throw ScenarioError::Malformed(std::string("unknown escape \\") + e + " (use \\n, \\\" or \\\\)");
+        if (e == 'n')
+            arg.text += '\n';
+        else if (e == '"' || e == '\\')
+            arg.text += e;
+        else
+            throw ScenarioError::Malformed(std::string("unknown escape \\") + e + " (use \\n, \\\" or \\\\)");
     }
     if (pos < line.size() && !IsSpace(line[pos]) && line[pos] != '#')
         throw ScenarioError::Malformed("a space must follow a closing quote");

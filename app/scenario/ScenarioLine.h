@@ -11,7 +11,7 @@ namespace pv::app {
 struct ScenarioLine {
     std::string file;
     int number = 0;
-    std::string source;  ///< the line as written, for traces
+    std::string source; ///< the line as written, for traces
     std::string command;
     std::vector<ScenarioArg> args;
 

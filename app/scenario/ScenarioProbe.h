@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
@@ -32,12 +32,12 @@ public:
     ProbeMode mode = ProbeMode::Idle;
     Ref<GameObject> partner;
     std::vector<Ref<GameObject>> partners;
-    int framesSeen = 0; ///< per-frame steps run so far
-    int watchedKey = 0;     ///< a key code the probe watches in its per-frame steps
-    int keyDowns = 0;       ///< frames in which the watched key went down
-    int keyHeldFrames = 0;  ///< frames in which it was held
-    Vec2 pointer{0, 0};     ///< the pointer position at the last per-frame step
-    Vec2 looked{0, 0};      ///< the pointer movement summed over the per-frame steps
+    int framesSeen = 0;    ///< per-frame steps run so far
+    int watchedKey = 0;    ///< a key code the probe watches in its per-frame steps
+    int keyDowns = 0;      ///< frames in which the watched key went down
+    int keyHeldFrames = 0; ///< frames in which it was held
+    Vec2 pointer{0, 0};    ///< the pointer position at the last per-frame step
+    Vec2 looked{0, 0};     ///< the pointer movement summed over the per-frame steps
 
     void OnStart() override;
     void OnFrame() override;

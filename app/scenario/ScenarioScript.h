@@ -16,7 +16,8 @@ struct ScenarioStep {
 /// A whole script, every line checked before the first one runs.
 class ScenarioScript {
 public:
-    ScenarioScript(std::string file, std::vector<ScenarioStep> steps) : file_(std::move(file)), steps_(std::move(steps)) {}
+    ScenarioScript(std::string file, std::vector<ScenarioStep> steps)
+        : file_(std::move(file)), steps_(std::move(steps)) {}
 
     const std::string& File() const { return file_; }
     const std::vector<ScenarioStep>& Steps() const { return steps_; }

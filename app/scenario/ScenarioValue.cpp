@@ -23,13 +23,16 @@ std::size_t ComponentCount(FieldKind kind) {
     }
 }
 
-bool IsNumeric(FieldKind kind) { return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Double; }
+bool IsNumeric(FieldKind kind) {
+    return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Double;
+}
 bool IsReference(FieldKind kind) { return kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef; }
 
 bool IsNone(const ScenarioArg& arg) { return !arg.quoted && arg.text == "none"; }
 
 ScenarioError DoesNotFit(const TypeDesc& type, const ScenarioArg& arg, std::string_view expected) {
-    return ScenarioError::Malformed(fmt::format("{} does not fit a field of type {} (expected {})", QuotedText::Single(arg.text), type.Name(), expected));
+    return ScenarioError::Malformed(fmt::format("{} does not fit a field of type {} (expected {})",
+                                                QuotedText::Single(arg.text), type.Name(), expected));
 }
 } // namespace
 
@@ -82,11 +85,13 @@ void ScenarioValue::CheckFits(const TypeDesc& type, const ScenarioArg& arg) {
     } else if (kind == FieldKind::Enum) {
         const EnumInfo* info = type.Enum();
         int value = 0;
-        const bool known = arg.IsInt() ? (!info || info->NameOf(std::get<int>(arg.value))) : (info && info->ValueOf(arg.text, value));
+        const bool known =
+            arg.IsInt() ? (!info || info->NameOf(std::get<int>(arg.value))) : (info && info->ValueOf(arg.text, value));
         if (!known) {
             std::string names;
             if (info)
-                for (const auto& [n, v] : info->values) names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", n, v);
+                for (const auto& [n, v] : info->values)
+                    names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", n, v);
             throw DoesNotFit(type, arg, names.empty() ? "a value" : names);
         }
     } else if (ComponentCount(kind) > 0) {
@@ -101,11 +106,13 @@ void ScenarioValue::CheckFits(const TypeDesc& type, const ScenarioArg& arg) {
     }
 }
 
-bool ScenarioValue::Matches(const TypeDesc& type, const Value& actual, const ScenarioArg& expected, const Engine& engine) {
+bool ScenarioValue::Matches(const TypeDesc& type, const Value& actual, const ScenarioArg& expected,
+                            const Engine& engine) {
     const FieldKind kind = type.Kind();
     double a = 0;
     if (IsNumeric(kind) || kind == FieldKind::Bool) {
-        if (kind == FieldKind::Bool) return expected.IsBool() && std::get<bool>(actual) == std::get<bool>(expected.value);
+        if (kind == FieldKind::Bool)
+            return expected.IsBool() && std::get<bool>(actual) == std::get<bool>(expected.value);
         return expected.IsNumber() && TryGetNumber(actual, a) && NumbersMatch(a, expected.Number());
     }
     if (kind == FieldKind::Text) return std::get<std::string>(actual) == expected.text;
@@ -118,10 +125,14 @@ bool ScenarioValue::Matches(const TypeDesc& type, const Value& actual, const Sce
     if (const std::size_t n = ComponentCount(kind)) {
         const Value want = VectorValue(type, expected);
         auto components = [](const Value& v, float* out) {
-            if (auto p = std::get_if<Vec2>(&v)) out[0] = p->x, out[1] = p->y;
-            else if (auto p3 = std::get_if<Vec3>(&v)) out[0] = p3->x, out[1] = p3->y, out[2] = p3->z;
-            else if (auto q = std::get_if<Quat>(&v)) out[0] = q->x, out[1] = q->y, out[2] = q->z, out[3] = q->w;
-            else if (auto c = std::get_if<Color>(&v)) out[0] = c->r, out[1] = c->g, out[2] = c->b, out[3] = c->a;
+            if (auto p = std::get_if<Vec2>(&v))
+                out[0] = p->x, out[1] = p->y;
+            else if (auto p3 = std::get_if<Vec3>(&v))
+                out[0] = p3->x, out[1] = p3->y, out[2] = p3->z;
+            else if (auto q = std::get_if<Quat>(&v))
+                out[0] = q->x, out[1] = q->y, out[2] = q->z, out[3] = q->w;
+            else if (auto c = std::get_if<Color>(&v))
+                out[0] = c->r, out[1] = c->g, out[2] = c->b, out[3] = c->a;
         };
         float x[4] = {}, y[4] = {};
         components(actual, x);

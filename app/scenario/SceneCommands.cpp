@@ -40,7 +40,8 @@ void RunUntilScene(ScenarioContext& context, const ScenarioLine& line) {
     if (engine.Scenes().IndexOf(line.Arg(0).text) < 0)
         throw ScenarioError::Failed("a scene " + line.Arg(0).text + " in the build list", "none");
     if (!context.RunUntil([&] { return IsActiveScene(engine, line.Arg(0)); }, max))
-        throw ScenarioError::Failed(fmt::format("scene {} within {} s", line.Arg(0).text, max), DescribeActiveScene(engine));
+        throw ScenarioError::Failed(fmt::format("scene {} within {} s", line.Arg(0).text, max),
+                                    DescribeActiveScene(engine));
 }
 
 void RunExpectScene(ScenarioContext& context, const ScenarioLine& line) {
@@ -57,13 +58,22 @@ void RunExpectTimeScale(ScenarioContext& context, const ScenarioLine& line) {
 
 void ScenarioCommands::RegisterScenes(CommandRegistry& commands) {
     commands.Add({.name = "load", .usage = "load NAME|INDEX", .minArgs = 1, .maxArgs = 1, .run = RunLoad});
-    commands.Add({.name = "until-scene", .usage = "until-scene NAME|INDEX [MAX]", .minArgs = 1, .maxArgs = 2,
+    commands.Add({.name = "until-scene",
+                  .usage = "until-scene NAME|INDEX [MAX]",
+                  .minArgs = 1,
+                  .maxArgs = 2,
                   .advancesTime = true,
                   .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::OptionalMax(l, 1); },
                   .run = RunUntilScene});
-    commands.Add({.name = "expect scene", .usage = "expect scene NAME|INDEX", .minArgs = 1, .maxArgs = 1,
+    commands.Add({.name = "expect scene",
+                  .usage = "expect scene NAME|INDEX",
+                  .minArgs = 1,
+                  .maxArgs = 1,
                   .run = RunExpectScene});
-    commands.Add({.name = "expect timescale", .usage = "expect timescale VALUE", .minArgs = 1, .maxArgs = 1,
+    commands.Add({.name = "expect timescale",
+                  .usage = "expect timescale VALUE",
+                  .minArgs = 1,
+                  .maxArgs = 1,
                   .parse = [](const ScenarioLine& l, const ClassDB&) { LineCheck::Number(l, 0, "VALUE"); },
                   .run = RunExpectTimeScale});
 }

@@ -27,12 +27,14 @@ std::string Target::ReadIndexed(std::string_view part, std::optional<int>& index
     const std::string name(part.substr(0, open));
     if (name.empty()) throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + " lacks a name");
     if (open == std::string_view::npos) return name;
-    if (part.back() != ']') throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": ']' must end an index");
+    if (part.back() != ']')
+        throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": ']' must end an index");
     const std::string_view digits = part.substr(open + 1, part.size() - open - 2);
     int value = -1;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size() || value < 0)
-        throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": the index must be a whole number from 0");
+        throw ScenarioError::Malformed("target " + QuotedText::Single(whole) +
+                                       ": the index must be a whole number from 0");
     index = value;
     return name;
 }
@@ -48,13 +50,15 @@ Target Target::Parse(std::string_view text) {
     if (text[0] == '%') {
         const std::size_t dot = text.find('.');
         Target t(dot == std::string_view::npos ? Kind::Type : Kind::TypeField, whole);
-        t.name_ = ReadIndexed(text.substr(1, dot == std::string_view::npos ? std::string_view::npos : dot - 1), t.index_, text);
+        t.name_ = ReadIndexed(text.substr(1, dot == std::string_view::npos ? std::string_view::npos : dot - 1),
+                              t.index_, text);
         if (dot != std::string_view::npos) t.field_ = ReadIndexed(text.substr(dot + 1), t.fieldIndex_, text);
         return t;
     }
     if (text[0] == '/') {
         if (text.size() == 1 || text.back() == '/' || text.find("//") != std::string_view::npos)
-            throw ScenarioError::Malformed("target " + QuotedText::Single(whole) + ": a path names each object (/Root/Child)");
+            throw ScenarioError::Malformed("target " + QuotedText::Single(whole) +
+                                           ": a path names each object (/Root/Child)");
         Target t(Kind::Path, whole);
         t.name_ = whole.substr(1);
         return t;
@@ -67,17 +71,21 @@ Target Target::Parse(std::string_view text) {
 void Target::Check(const ClassDB& classes) const {
     if (kind_ != Kind::Type && kind_ != Kind::TypeField) return;
     const ClassInfo* cls = classes.Find(name_);
-    if (!cls || cls->kind != ClassKind::Component) throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": no component class " + name_);
+    if (!cls || cls->kind != ClassKind::Component)
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": no component class " + name_);
     if (kind_ == Kind::Type) return;
     const FieldInfo* field = cls->FindField(field_);
-    if (!field) throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + name_ + " has no field " + field_);
+    if (!field)
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + name_ + " has no field " +
+                                       field_);
     const FieldKind kind = field->type->Kind();
     const bool refArray = kind == FieldKind::Array && IsRefKind(field->type->Element()->Kind());
     if (refArray && !fieldIndex_)
-        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ + " is an array; name an element (" + field_ + "[0])");
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ +
+                                       " is an array; name an element (" + field_ + "[0])");
     if (!refArray && (fieldIndex_ || !IsRefKind(kind)))
-        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ + " does not hold objects (" +
-                                       field->type->Name() + ")");
+        throw ScenarioError::Malformed("target " + QuotedText::Single(text_) + ": " + field_ +
+                                       " does not hold objects (" + field->type->Name() + ")");
 }
 
 GameObject* Target::Find(const Engine& engine) const {
@@ -138,7 +146,8 @@ GameObject* Target::FindHeldObject(const Engine& engine) const {
 GameObject* Target::FindByPath(const Engine& engine) const {
     const std::size_t slash = name_.find('/');
     const std::string_view root = std::string_view(name_).substr(0, slash);
-    const std::string_view rest = slash == std::string::npos ? std::string_view{} : std::string_view(name_).substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string::npos ? std::string_view{} : std::string_view(name_).substr(slash + 1);
     for (const Scene* scene : engine.LoadedScenes())
         for (Transform* top : scene->Roots()) {
             GameObject& go = top->GetGameObject();

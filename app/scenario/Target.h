@@ -47,9 +47,9 @@ private:
 
     Kind kind_;
     std::string text_;
-    std::string name_;             ///< tag, class, root path or object name
-    std::optional<int> index_;     ///< [i] after the tag or class
-    std::string field_;            ///< the reference field of %Type.field
+    std::string name_;         ///< tag, class, root path or object name
+    std::optional<int> index_; ///< [i] after the tag or class
+    std::string field_;        ///< the reference field of %Type.field
     std::optional<int> fieldIndex_;
 };
 

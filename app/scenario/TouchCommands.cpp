@@ -32,8 +32,12 @@ void RunTouch(ScenarioContext& context, const ScenarioLine& line) {
 
 // Fingers by id, as a touch screen gives them: the first finger down is also the primary pointer.
 void ScenarioCommands::RegisterTouch(CommandRegistry& commands) {
-    commands.Add({.name = "touch-pointer", .usage = "touch-pointer ID X Y down|up|move", .minArgs = 4, .maxArgs = 4,
-                  .parse = CheckTouch, .run = RunTouch});
+    commands.Add({.name = "touch-pointer",
+                  .usage = "touch-pointer ID X Y down|up|move",
+                  .minArgs = 4,
+                  .maxArgs = 4,
+                  .parse = CheckTouch,
+                  .run = RunTouch});
 }
 
 } // namespace pv::app

@@ -44,7 +44,8 @@ void ScenarioCommands::RegisterUrls(CommandRegistry& commands) {
         return opener ? opener->Requests().size() : 0;
     });
     commands.Add({.name = "expect url", .usage = "expect url URL", .minArgs = 1, .maxArgs = 1, .run = RunExpectUrl});
-    commands.Add({.name = "expect no-url", .usage = "expect no-url URL", .minArgs = 1, .maxArgs = 1, .run = RunExpectNoUrl});
+    commands.Add(
+        {.name = "expect no-url", .usage = "expect no-url URL", .minArgs = 1, .maxArgs = 1, .run = RunExpectNoUrl});
 }
 
 } // namespace pv::app

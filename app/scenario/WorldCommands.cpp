@@ -7,10 +7,10 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/QuotedText.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/GunHit.h"
-#include "platform/engine/QuotedText.h"
 
 namespace pv::app {
 
@@ -58,7 +58,9 @@ void InjectContact(ScenarioContext& context, const ScenarioLine& line, bool hasO
     world->InjectContact(ColliderOf(target), ColliderOf(other), seconds);
 }
 
-void RunTouch(ScenarioContext& context, const ScenarioLine& line) { InjectContact(context, line, line.Count() == 2, 0); }
+void RunTouch(ScenarioContext& context, const ScenarioLine& line) {
+    InjectContact(context, line, line.Count() == 2, 0);
+}
 
 void RunTouchHold(ScenarioContext& context, const ScenarioLine& line) {
     const float seconds = static_cast<float>(line.Arg(line.Count() - 1).Number());
@@ -75,11 +77,23 @@ void RunDamage(ScenarioContext& context, const ScenarioLine& line) {
 // Contacts are injected into the physics world, which must be an engine service; without it these
 // stop the run as not available. A contact takes effect in the next physics step.
 void ScenarioCommands::RegisterWorld(CommandRegistry& commands) {
-    commands.Add({.name = "touch", .usage = "touch TARGET [OTHER]", .minArgs = 1, .maxArgs = 2, .parse = CheckTouch,
+    commands.Add({.name = "touch",
+                  .usage = "touch TARGET [OTHER]",
+                  .minArgs = 1,
+                  .maxArgs = 2,
+                  .parse = CheckTouch,
                   .run = RunTouch});
-    commands.Add({.name = "touch-hold", .usage = "touch-hold TARGET [OTHER] SECONDS", .minArgs = 2, .maxArgs = 3,
-                  .parse = CheckTouchHold, .run = RunTouchHold});
-    commands.Add({.name = "damage", .usage = "damage TARGET N", .minArgs = 2, .maxArgs = 2, .parse = CheckDamage,
+    commands.Add({.name = "touch-hold",
+                  .usage = "touch-hold TARGET [OTHER] SECONDS",
+                  .minArgs = 2,
+                  .maxArgs = 3,
+                  .parse = CheckTouchHold,
+                  .run = RunTouchHold});
+    commands.Add({.name = "damage",
+                  .usage = "damage TARGET N",
+                  .minArgs = 2,
+                  .maxArgs = 2,
+                  .parse = CheckDamage,
                   .run = RunDamage});
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "core/camera/SmoothFollowUpdateMode.h"
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Transform.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 /// Follow camera: stays `distance` behind and `height` above its target, easing its yaw and height
 /// toward the target's, and looks at the target position + `offset`.

@@ -1,10 +1,10 @@
 #include "core/camera/camcontroller.h"
 
+#include "core/camera/SmoothFollow.h"
 #include "core/state/GlobalScripts.h"
 #include "core/state/PlayHooks.h"
-#include "platform/engine/Required.h"
-#include "core/camera/SmoothFollow.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 
 void camcontroller::Bind(pv::ClassBuilder<camcontroller>& c) {
     c.Field("Maincam", &camcontroller::Maincam)
@@ -47,6 +47,4 @@ void camcontroller::SetIntroTarget(const pv::Ref<pv::GameObject>& point) {
     pv::Required(introcam->Get<SmoothFollow>(), "the SmoothFollow of introcam").target = &point->GetTransform();
 }
 
-void camcontroller::SetPlayButtonActive(bool active) {
-    PlayHooksService::SetPlayButtonActive(GetEngine(), active);
-}
+void camcontroller::SetPlayButtonActive(bool active) { PlayHooksService::SetPlayButtonActive(GetEngine(), active); }

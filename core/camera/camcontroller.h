@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/GameObject.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 /// The camera point switcher of the start of play: runs the intro camera over `camposition`, one
 /// point per frame, then hands over to the gameplay camera and waits, time stopped, on the play

@@ -1,7 +1,7 @@
 #include "core/state/SavedProgress.h"
 
-#include "platform/engine/Required.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Required.h"
 #include "platform/engine/store/PrefsStore.h"
 
 namespace {

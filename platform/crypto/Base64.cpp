@@ -14,7 +14,8 @@ constexpr std::uint8_t kNotInAlphabet = 0xff;
 constexpr std::array<std::uint8_t, 256> BuildValues() {
     std::array<std::uint8_t, 256> values{};
     values.fill(kNotInAlphabet);
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     return values;
 }
 
@@ -47,7 +48,8 @@ std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
         out += kAlphabet[group >> 18];
         out += kAlphabet[(group >> 12) & 63];
         out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';

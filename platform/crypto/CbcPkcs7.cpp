@@ -41,7 +41,7 @@ std::vector<std::uint8_t> CbcPkcs7::Encrypt(const Rijndael256& cipher, IvView iv
 }
 
 CipherResult<std::vector<std::uint8_t>> CbcPkcs7::TryDecrypt(const Rijndael256& cipher, IvView iv,
-                                                            std::span<const std::uint8_t> ciphertext) {
+                                                             std::span<const std::uint8_t> ciphertext) {
     using Result = CipherResult<std::vector<std::uint8_t>>;
     if (ciphertext.empty() || ciphertext.size() % kBlock != 0)
         return Result::Fail("the ciphertext is " + std::to_string(ciphertext.size()) +

@@ -13,8 +13,8 @@ class Pbkdf2 {
 public:
     /// `length` key bytes from the pass phrase's bytes and the salt; fails only if OpenSSL does
     /// (out of memory) or a size is beyond what it takes.
-    static CipherResult<std::vector<std::uint8_t>> HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> salt,
-                                                            int iterations, std::size_t length);
+    static CipherResult<std::vector<std::uint8_t>>
+    HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> salt, int iterations, std::size_t length);
 };
 
 } // namespace pv

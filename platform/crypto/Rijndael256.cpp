@@ -43,7 +43,8 @@ template <bool Inverse, std::size_t J>
 [[gnu::always_inline]] inline std::uint32_t RoundColumn(const State& s, const std::uint32_t* roundKey) {
     const auto& t = Inverse ? kTables.decrypt : kTables.encrypt;
     return t[0][Byte(s[J], 0)] ^ t[1][Byte(s[SourceColumn<Inverse, J, 1>()], 1)] ^
-           t[2][Byte(s[SourceColumn<Inverse, J, 2>()], 2)] ^ t[3][Byte(s[SourceColumn<Inverse, J, 3>()], 3)] ^ roundKey[J];
+           t[2][Byte(s[SourceColumn<Inverse, J, 2>()], 2)] ^ t[3][Byte(s[SourceColumn<Inverse, J, 3>()], 3)] ^
+           roundKey[J];
 }
 
 /// Column j after the last round, which has no column mixing.

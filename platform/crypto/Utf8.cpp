@@ -15,7 +15,8 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     // form (E0, F0), a surrogate (ED) or a code point past U+10FFFF (F4).
     std::size_t length = 0;
     std::uint8_t low = 0x80, high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
     else if (lead >= 0xe0 && lead <= 0xef) {
         length = 3;
         if (lead == 0xe0) low = 0xa0;
@@ -42,7 +43,8 @@ std::optional<std::size_t> Utf8::FirstInvalidByte(std::string_view text) {
         // Runs of ASCII, the common case of the game's documents, eight bytes at a time.
         while (at + 8 <= text.size()) {
             std::uint64_t word = 0;
-            for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t{static_cast<std::uint8_t>(text[at + i])} << (8 * i);
+            for (std::size_t i = 0; i < 8; ++i)
+                word |= std::uint64_t{static_cast<std::uint8_t>(text[at + i])} << (8 * i);
             if (word & 0x8080808080808080ull) break;
             at += 8;
         }

@@ -16,7 +16,8 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 std::string TypeNameOf(const std::exception& e) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                                std::free);
     std::string name = status == 0 && text ? text.get() : typeid(e).name();
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
@@ -182,8 +183,10 @@ void Engine::TryEnable(Component& component) {
     GuardCall(component, "OnEnable", [&] { component.OnEnable(); });
     if (!component.IsBehaviour() || !component.IsLive()) return;
     auto& behaviour = static_cast<Behaviour&>(component);
-    if (behaviour.HasStarted()) AddToLists(behaviour);
-    else if (behaviour.QueueStart()) pendingStarts_.emplace_back(behaviour);
+    if (behaviour.HasStarted())
+        AddToLists(behaviour);
+    else if (behaviour.QueueStart())
+        pendingStarts_.emplace_back(behaviour);
 }
 
 void Engine::Disable(Component& component) {
@@ -200,8 +203,10 @@ void Engine::OnAttached(Component& component) {
 }
 
 void Engine::OnEnabledChanged(Behaviour& behaviour) {
-    if (behaviour.IsEnabled()) TryEnable(behaviour);
-    else Disable(behaviour);
+    if (behaviour.IsEnabled())
+        TryEnable(behaviour);
+    else
+        Disable(behaviour);
 }
 
 void Engine::OnActiveSelfChanged(GameObject& object) {
@@ -215,7 +220,8 @@ void Engine::CollectChanged(GameObject& root, bool parentActive, ArenaVector<Gam
         // Below the root, the walk has just set the parent's flag.
         const bool above = &t == &top ? parentActive : t.Parent()->GetGameObject().IsActiveInHierarchy();
         const bool active = above && object.IsActiveSelf() && !object.IsTemplate();
-        if (active == object.IsActiveInHierarchy()) return Transform::Walk::SkipChildren; // nothing below changes either
+        if (active == object.IsActiveInHierarchy())
+            return Transform::Walk::SkipChildren; // nothing below changes either
         object.SetActiveInHierarchy(active);
         changed.push_back(&object);
         return Transform::Walk::Descend;
@@ -254,8 +260,10 @@ void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
 void Engine::Reparent(GameObject& object, Transform* parent) {
     Transform& t = object.GetTransform();
     Scene* oldScene = object.GetScene();
-    if (t.Parent()) t.DetachFromParent();
-    else if (oldScene && !object.IsTemplate()) oldScene->RemoveRoot(t);
+    if (t.Parent())
+        t.DetachFromParent();
+    else if (oldScene && !object.IsTemplate())
+        oldScene->RemoveRoot(t);
     Scene* newScene = parent ? parent->GetGameObject().GetScene() : oldScene;
     if (parent) t.AttachTo(*parent);
     if (newScene && newScene != oldScene) {
@@ -343,8 +351,10 @@ void Engine::DisableAll(GameObject& object) {
 
 void Engine::DestroyNow(GameObject& object) {
     Transform& t = object.GetTransform();
-    if (t.Parent()) t.DetachFromParent();
-    else if (object.GetScene() && !object.IsTemplate()) object.GetScene()->RemoveRoot(t);
+    if (t.Parent())
+        t.DetachFromParent();
+    else if (object.GetScene() && !object.IsTemplate())
+        object.GetScene()->RemoveRoot(t);
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
     TearDown(tree);
@@ -402,7 +412,8 @@ void Engine::ReportError(std::exception_ptr error, std::string_view where) noexc
 bool Engine::Invoke(Component& target, std::string_view operation, const Value& arg) {
     const MethodInfo* method = target.Class().FindMethod(operation, arg);
     if (!method) {
-        log_.Warning(fmt::format("{} has no operation {} that takes {}", target.Class().name, operation, TypeNameOf(arg)));
+        log_.Warning(
+            fmt::format("{} has no operation {} that takes {}", target.Class().name, operation, TypeNameOf(arg)));
         return false;
     }
     GuardCall(target, operation, [&] { method->invoke(target, arg); });
@@ -419,8 +430,10 @@ void Engine::SendMessage(GameObject& object, std::string_view message, const Val
 }
 
 void Engine::RequestDebugPause() {
-    if (options_.developmentBuild) log_.Info("Debug pause requested");
-    else log_.Info("Debug pause requested; ignored outside a development build");
+    if (options_.developmentBuild)
+        log_.Info("Debug pause requested");
+    else
+        log_.Info("Debug pause requested; ignored outside a development build");
 }
 
 // Frame loop ----------------------------------------------------------------------------------

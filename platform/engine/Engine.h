@@ -10,25 +10,25 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EngineService.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/files/AssetLibrary.h"
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassDB.h"
-#include "platform/engine/time/Clock.h"
-#include "platform/engine/time/DelayedCalls.h"
-#include "platform/engine/EngineService.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/object/ObjectCopier.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/reflection/ClassDB.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/time/Clock.h"
+#include "platform/engine/time/DelayedCalls.h"
 #include "platform/engine/time/Random.h"
 #include "platform/engine/time/RoutineRunner.h"
-#include "platform/engine/scene/SceneManager.h"
 
 namespace pv {
 
 struct EngineOptions {
     double frameTime = 1.0 / 60.0; ///< the fixed frame time of headless runs
     std::uint64_t seed = 0;
-    bool developmentBuild = false;  ///< debugger pauses are honoured only here
+    bool developmentBuild = false; ///< debugger pauses are honoured only here
 };
 
 /// The engine runtime: it owns the scenes and their objects, the reflection registry, the clock,

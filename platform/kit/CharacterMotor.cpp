@@ -112,8 +112,10 @@ void CharacterMotor::OnPhysicsStep() {
     }
     // In a physics world the body falls and slides along what it meets; without one (tools,
     // tests) it just moves.
-    if (GetEngine().Service<PhysicsWorld>() && controller->IsInWorld()) controller->SimpleMove(velocity_);
-    else controller->Move(velocity_ * seconds);
+    if (GetEngine().Service<PhysicsWorld>() && controller->IsInWorld())
+        controller->SimpleMove(velocity_);
+    else
+        controller->Move(velocity_ * seconds);
 }
 
 void CharacterMotor::TurnTowardsLookTarget(float seconds) {

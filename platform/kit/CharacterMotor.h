@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 

@@ -167,9 +167,12 @@ void EnemyAI::KeepStandDistance(CharacterMotor& motor) {
         return;
     }
     const Vec3 direction = toPlayer / distance;
-    if (distance > maxStandDistance) motor.inputMovement = direction;
-    else if (distance < minStandDistance) motor.inputMovement = -direction;
-    else motor.inputMovement = {0, 0, 0};
+    if (distance > maxStandDistance)
+        motor.inputMovement = direction;
+    else if (distance < minStandDistance)
+        motor.inputMovement = -direction;
+    else
+        motor.inputMovement = {0, 0, 0};
 }
 
 void EnemyAI::FireAtPlayer(CharacterMotor& motor) {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/kit/KitService.h"
 
 namespace pv {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/reflection/ClassInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/reflection/ClassInfo.h"
 #include "platform/kit/CharacterHealth.h"
 
 namespace pv {

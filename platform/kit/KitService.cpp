@@ -77,8 +77,7 @@ std::optional<ShotHit> KitService::CastShot(Engine& engine, Vec3 origin, Vec3 di
     const PhysicsWorld* world = engine.Service<PhysicsWorld>();
     if (!world) return std::nullopt; // no world, nothing to hit
     const auto hits = world->RaycastAll(origin, direction, range, RayMask(kit));
-    if (const RaycastHit* first = FirstHitOutside(hits, shooter))
-        return ShotHit{first->gameObject.Get(), first->point};
+    if (const RaycastHit* first = FirstHitOutside(hits, shooter)) return ShotHit{first->gameObject.Get(), first->point};
     return std::nullopt;
 }
 

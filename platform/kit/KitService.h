@@ -20,8 +20,7 @@ struct ShotHit {
 
 /// Whether nothing solid stands between `from` and `to`; colliders of `viewer` and `target` (and
 /// their children) do not block.
-using LineOfSightCheck =
-    std::function<bool(Vec3 from, Vec3 to, const GameObject& viewer, const GameObject& target)>;
+using LineOfSightCheck = std::function<bool(Vec3 from, Vec3 to, const GameObject& viewer, const GameObject& target)>;
 /// The first thing a shot from `origin` along the unit `direction` hits within `range`, skipping
 /// the shooter's own colliders.
 using ShotCast =
@@ -53,8 +52,7 @@ public:
     static void ReportEnemyKilled(Engine& engine);
     static void ReportPlayerDied(Engine& engine, float failDelaySeconds);
     static void Explode(Engine& engine, GameObject& object);
-    static bool HasLineOfSight(Engine& engine, Vec3 from, Vec3 to, const GameObject& viewer,
-                               const GameObject& target);
+    static bool HasLineOfSight(Engine& engine, Vec3 from, Vec3 to, const GameObject& viewer, const GameObject& target);
     static std::optional<ShotHit> CastShot(Engine& engine, Vec3 origin, Vec3 direction, float range,
                                            const GameObject& shooter);
 };

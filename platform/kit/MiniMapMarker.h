@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/object/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Component.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 

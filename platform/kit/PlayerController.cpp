@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/input/Input.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitService.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/Math.h"
 
 namespace pv {
 
@@ -29,7 +29,8 @@ public:
     float shoulderHeight = 1.5f;
     /// Read the controls from the engine's input (W A S D or the arrows move, the pointer aims, the
     /// primary pointer button fires; with on-screen touch controls shown and fingers on the screen,
-    /// a stick adds to the keys' movement, a fire button fires and other fingers' drags aim). Off, the fields below are left to whoever drives the player.
+    /// a stick adds to the keys' movement, a fire button fires and other fingers' drags aim). Off, the fields below are
+    /// left to whoever drives the player.
     bool useInput = true;
 
     // What the controls ask for this frame (filled from the input, or by a test or tool).

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/Math.h"
 #include "platform/kit/TouchClaim.h"
 #include "platform/ui/UiRect.h"
 

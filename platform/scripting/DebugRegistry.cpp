@@ -24,8 +24,10 @@ bool DebugRegistry::HasBreakpoint(std::string_view id) const {
 
 void DebugRegistry::Publish(std::string_view key, std::string value) {
     auto it = published_.find(std::string(key));
-    if (it == published_.end()) published_.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (it == published_.end())
+        published_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
 }
 
 const std::string* DebugRegistry::Published(std::string_view key) const {

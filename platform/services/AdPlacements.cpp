@@ -46,7 +46,8 @@ std::pair<int, AdPlacement> ParsePlacement(const nlohmann::json& doc, const std:
     AdPlacement placement;
     if (doc.contains("fills")) {
         if (!doc["fills"].is_array()) throw AdPlacementsError(where + ": field 'fills': expected a list of formats");
-        for (const auto& format : doc["fills"]) placement.formats |= 1u << static_cast<unsigned>(ParseFormat(format, where));
+        for (const auto& format : doc["fills"])
+            placement.formats |= 1u << static_cast<unsigned>(ParseFormat(format, where));
     }
     placement.fillDelay = FieldOr<double>(doc, "fillDelay", placement.fillDelay, "a number of seconds", where);
     placement.failures = FieldOr<int>(doc, "failures", placement.failures, "an integer", where);

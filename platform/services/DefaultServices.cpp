@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/net/RecordingHttpClient.h"
 #include "platform/engine/net/UrlOpener.h"
 #include "platform/engine/store/RecordingPrefsStore.h"
@@ -53,7 +53,7 @@ std::string DefaultUserDataFolder() {
 }
 
 void InstallDefaultServices(Engine& engine, const ServiceSettings& settings) {
-    DeviceProfile profile = settings.device ? *settings.device
+    DeviceProfile profile = settings.device          ? *settings.device
                             : settings.deviceProfile ? DeviceProfile::Load(*settings.deviceProfile)
                                                      : DeviceProfile{};
     const std::string platformName = settings.platform.value_or(profile.platform);

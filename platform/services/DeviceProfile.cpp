@@ -14,8 +14,9 @@ NetworkReachability ParseReachability(const std::string& text, const std::string
     if (text == "none") return NetworkReachability::NotReachable;
     if (text == "carrier-data") return NetworkReachability::CarrierData;
     if (text == "local-network") return NetworkReachability::LocalAreaNetwork;
-    throw DeviceProfileError(fmt::format(
-        "{}: field 'reachability': expected \"none\", \"carrier-data\" or \"local-network\", got \"{}\"", source, text));
+    throw DeviceProfileError(
+        fmt::format("{}: field 'reachability': expected \"none\", \"carrier-data\" or \"local-network\", got \"{}\"",
+                    source, text));
 }
 
 template <class T>
@@ -53,13 +54,14 @@ DeviceProfile DeviceProfile::Parse(std::string_view json, const std::string& sou
     if (doc.contains("platform")) {
         profile.platform = Field<std::string>(doc, "platform", "\"android\" or \"desktop\"", source);
         if (profile.platform != "android" && profile.platform != "desktop")
-            throw DeviceProfileError(fmt::format("{}: field 'platform': expected \"android\" or \"desktop\", got \"{}\"",
-                                                 source, profile.platform));
+            throw DeviceProfileError(fmt::format(
+                "{}: field 'platform': expected \"android\" or \"desktop\", got \"{}\"", source, profile.platform));
     }
     if (doc.contains("applicationIdentifier"))
         profile.applicationIdentifier = Field<std::string>(doc, "applicationIdentifier", "a text", source);
     if (doc.contains("installedPackages"))
-        profile.installedPackages = Field<std::vector<std::string>>(doc, "installedPackages", "a list of texts", source);
+        profile.installedPackages =
+            Field<std::vector<std::string>>(doc, "installedPackages", "a list of texts", source);
     if (doc.contains("offline")) profile.offline = Field<bool>(doc, "offline", "true or false", source);
     if (doc.contains("reachability"))
         profile.reachability = ParseReachability(Field<std::string>(doc, "reachability", "a text", source), source);

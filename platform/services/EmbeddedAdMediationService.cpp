@@ -55,12 +55,14 @@ EmbeddedAdMediationService& EmbeddedAdMediationService::Install(Engine& engine, 
     // A data folder without a dashboard (a tool's, a test's) has no ads: that is said, not an error.
     std::error_code ec;
     if (!std::filesystem::exists(placementsFile, ec)) {
-        engine.GetLog().Info(fmt::format("Ads: no placements file {}; no placement fills", QuotedText::Single(placementsFile)));
-    } else try {
-        placements = AdPlacements::Load(placementsFile);
-    } catch (const AdPlacementsError& e) {
-        engine.GetLog().Error(fmt::format("Ads: {}; no placement fills", e.what()));
-    }
+        engine.GetLog().Info(
+            fmt::format("Ads: no placements file {}; no placement fills", QuotedText::Single(placementsFile)));
+    } else
+        try {
+            placements = AdPlacements::Load(placementsFile);
+        } catch (const AdPlacementsError& e) {
+            engine.GetLog().Error(fmt::format("Ads: {}; no placement fills", e.what()));
+        }
     auto& service = engine.AddService(std::make_unique<EmbeddedAdMediationService>(engine, std::move(placements)));
     engine.ExposeService<AdMediationService>(service);
     return service;
@@ -82,7 +84,8 @@ bool EmbeddedAdMediationService::Fills(int placement, AdFormat format) {
     }
     if (int& left = failuresLeft_[placement]; left > 0) {
         --left;
-        engine_.GetLog().Info(fmt::format("Ads: placement {} found no {} ad this time", placement, AdFormatName(format)));
+        engine_.GetLog().Info(
+            fmt::format("Ads: placement {} found no {} ad this time", placement, AdFormatName(format)));
         return false;
     }
     return true;
@@ -144,15 +147,17 @@ void EmbeddedAdMediationService::HideBanner() {
 void EmbeddedAdMediationService::ShowInterstitial(int placement) {
     Record("show-interstitial", {Decimal(placement)});
     if (Fills(placement, AdFormat::Interstitial))
-        Schedule({.format = AdFormat::Interstitial, .placement = placement,
-                  .event = ShownEventOf(AdFormat::Interstitial)},
-                 DelayOf(placement));
+        Schedule(
+            {.format = AdFormat::Interstitial, .placement = placement, .event = ShownEventOf(AdFormat::Interstitial)},
+            DelayOf(placement));
 }
 
 void EmbeddedAdMediationService::ShowNativeAd(GameObject& panel, int placement) {
     Record("show-native", {panel.Name(), Decimal(placement)});
     if (Fills(placement, AdFormat::Native))
-        Schedule({.format = AdFormat::Native, .placement = placement, .host = panel,
+        Schedule({.format = AdFormat::Native,
+                  .placement = placement,
+                  .host = panel,
                   .event = ShownEventOf(AdFormat::Native)},
                  DelayOf(placement));
 }
@@ -166,8 +171,9 @@ void EmbeddedAdMediationService::HideNativeAd(int placement) {
 void EmbeddedAdMediationService::ShowIconAd(GameObject& icon, int placement) {
     Record("show-icon", {icon.Name(), Decimal(placement)});
     if (Fills(placement, AdFormat::Icon))
-        Schedule({.format = AdFormat::Icon, .placement = placement, .host = icon, .event = ShownEventOf(AdFormat::Icon)},
-                 DelayOf(placement));
+        Schedule(
+            {.format = AdFormat::Icon, .placement = placement, .host = icon, .event = ShownEventOf(AdFormat::Icon)},
+            DelayOf(placement));
 }
 
 void EmbeddedAdMediationService::DestroyIconAd(GameObject& icon, int placement) {
@@ -182,7 +188,9 @@ void EmbeddedAdMediationService::LoadRewardedVideo(int placement) {
     if (readyVideos_.contains(placement) || loadingVideos_.contains(placement)) return;
     if (!Fills(placement, AdFormat::RewardedVideo)) return;
     loadingVideos_.insert(placement);
-    Schedule({.format = AdFormat::RewardedVideo, .placement = placement, .appear = false,
+    Schedule({.format = AdFormat::RewardedVideo,
+              .placement = placement,
+              .appear = false,
               .event = "onRewardedVideoAdLoaded"},
              DelayOf(placement));
 }
@@ -198,8 +206,8 @@ void EmbeddedAdMediationService::ShowRewardedVideo(int placement) {
         engine_.GetLog().Info(fmt::format("Ads: placement {} has no rewarded video ready", placement));
         return;
     }
-    Schedule({.format = AdFormat::RewardedVideo, .placement = placement, .event = ShownEventOf(AdFormat::RewardedVideo)},
-             0);
+    Schedule(
+        {.format = AdFormat::RewardedVideo, .placement = placement, .event = ShownEventOf(AdFormat::RewardedVideo)}, 0);
 }
 
 std::string EmbeddedAdMediationService::RateUsLink() {

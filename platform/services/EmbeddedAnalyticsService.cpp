@@ -65,8 +65,8 @@ void EmbeddedAnalyticsService::Flush() {
 void EmbeddedAnalyticsService::ReportWriteFailure(std::string_view what) {
     writeFailed_ = true;
     out_.close();
-    engine_.GetLog().Error(fmt::format("Analytics events file {} {}; events are kept in memory only",
-                                       file_.string(), what));
+    engine_.GetLog().Error(
+        fmt::format("Analytics events file {} {}; events are kept in memory only", file_.string(), what));
 }
 
 namespace {
@@ -105,8 +105,7 @@ std::optional<AnalyticsEvent> EventOf(const std::string& text) {
 
 } // namespace
 
-std::vector<AnalyticsEvent> EmbeddedAnalyticsService::ReadEventsFile(const std::filesystem::path& file,
-                                                                     int& skipped) {
+std::vector<AnalyticsEvent> EmbeddedAnalyticsService::ReadEventsFile(const std::filesystem::path& file, int& skipped) {
     skipped = 0;
     std::vector<AnalyticsEvent> events;
     std::ifstream in(file, std::ios::binary);

@@ -43,8 +43,7 @@ void EmbeddedPushService::OnFrameBegin() {
 void EmbeddedPushService::ResolveChecks() {
     // Checks asked for while these run wait for the next frame.
     auto due = std::exchange(checks_, {});
-    for (auto& continuation : due)
-        engine_.Guard("push service dependency check", [&] { continuation(status_); });
+    for (auto& continuation : due) engine_.Guard("push service dependency check", [&] { continuation(status_); });
 }
 
 void EmbeddedPushService::SendTokens() {

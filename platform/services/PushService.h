@@ -10,7 +10,13 @@
 namespace pv {
 
 /// Outcome of the push service's check of its platform dependencies.
-enum class PushDependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableUpdateRequired, UnavailableOther };
+enum class PushDependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableUpdateRequired,
+    UnavailableOther
+};
 
 /// The status as written in log lines ("Available", "UnavailableMissing", ...).
 std::string_view ToText(PushDependencyStatus status);

@@ -6,10 +6,18 @@ namespace pv {
 /// from its start value to its end value. The usual Penner curves.
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 /// The curve a tween uses unless it is given another: starts fast, slows into the end value.

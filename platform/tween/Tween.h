@@ -16,8 +16,8 @@ enum class LoopType { Restart, Yoyo };
 /// What a tween animates. The start value is read when the tween starts (after its delay); then
 /// every update writes the value at a fraction of the way from start to end.
 struct TweenTarget {
-    Ref<Object> component;   ///< the animated component: the tween ends when it is gone
-    Ref<GameObject> object;  ///< its object: the tween ends when it is destroyed
+    Ref<Object> component;  ///< the animated component: the tween ends when it is gone
+    Ref<GameObject> object; ///< its object: the tween ends when it is destroyed
     std::function<void()> captureStart;
     std::function<void(float fraction)> apply;
     std::string description; ///< for error lines: "fill amount of 'Circle'"

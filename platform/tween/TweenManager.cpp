@@ -50,8 +50,8 @@ std::shared_ptr<Tween> TweenManager::ToColor(Image& image, Color to, float durat
 
 std::shared_ptr<Tween> TweenManager::ToFillAmount(Image& image, float to, float duration) {
     return Start(ValueTarget(
-                     image, to, [](Image& i) { return i.FillAmount(); },
-                     [](Image& i, float f) { i.SetFillAmount(f); }, Describe("fill amount", image)),
+                     image, to, [](Image& i) { return i.FillAmount(); }, [](Image& i, float f) { i.SetFillAmount(f); },
+                     Describe("fill amount", image)),
                  duration);
 }
 

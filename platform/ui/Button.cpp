@@ -49,8 +49,8 @@ void Button::CallBinding(const ClickBinding& binding, std::size_t index) {
         engine.Invoke(*receiver, binding.operation, arg);
         return;
     }
-    LogWarning(fmt::format("Button on '{}': no component of '{}' has an operation {} that takes {}; skipped",
-                           Name(), target.Name(), binding.operation, TypeNameOf(arg)));
+    LogWarning(fmt::format("Button on '{}': no component of '{}' has an operation {} that takes {}; skipped", Name(),
+                           target.Name(), binding.operation, TypeNameOf(arg)));
 }
 
 Component* Button::FindReceiver(GameObject& target, std::string_view operation, const Value& arg) {

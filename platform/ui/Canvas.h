@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/engine/reflection/EnumTable.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
+#include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <algorithm>
 
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/reflection/EnumTable.h"
 #include "platform/engine/render/Sprite.h"
 
@@ -13,16 +13,18 @@ namespace pv {
 /// How an image covers its rectangle. Only Filled images use the fill settings.
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 /// The names scene files and scenarios use.
-inline constexpr EnumEntry<ImageType> kImageTypeNames[] = {
-    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
-    {"Filled", ImageType::Filled}};
+inline constexpr EnumEntry<ImageType> kImageTypeNames[] = {{"Simple", ImageType::Simple},
+                                                           {"Sliced", ImageType::Sliced},
+                                                           {"Tiled", ImageType::Tiled},
+                                                           {"Filled", ImageType::Filled}};
 /// How a Filled image uncovers: along an axis, or around a corner, an edge or the centre.
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 /// The names scene files and scenarios use.
-inline constexpr EnumEntry<FillMethod> kFillMethodNames[] = {
-    {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-    {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
-    {"Radial360", FillMethod::Radial360}};
+inline constexpr EnumEntry<FillMethod> kFillMethodNames[] = {{"Horizontal", FillMethod::Horizontal},
+                                                             {"Vertical", FillMethod::Vertical},
+                                                             {"Radial90", FillMethod::Radial90},
+                                                             {"Radial180", FillMethod::Radial180},
+                                                             {"Radial360", FillMethod::Radial360}};
 
 /// A UI picture: a sprite tinted by a colour over its rect. A Filled image shows only the part
 /// given by its fill amount, swept clockwise or counter-clockwise from its fill origin.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/EngineService.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/object/Ref.h"
 
 namespace pv {

@@ -6,9 +6,7 @@
 namespace pv {
 
 namespace {
-RectTransform::Frame ScreenFrame(Vec2 screen) {
-    return {screen * 0.5f, {1, 1}, {-screen * 0.5f, screen * 0.5f}};
-}
+RectTransform::Frame ScreenFrame(Vec2 screen) { return {screen * 0.5f, {1, 1}, {-screen * 0.5f, screen * 0.5f}}; }
 } // namespace
 
 UiRect RectTransform::LocalRect(Vec2 screen) const { return FrameOf(GetTransform(), screen).local; }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/Component.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/ui/UiRect.h"
 
 namespace pv {

@@ -74,8 +74,10 @@ std::size_t RichText::FindClosingTag(std::string_view text, std::size_t from) {
 
 void RichText::Append(std::vector<TextRun>& out, std::string_view text, int size) {
     if (text.empty()) return;
-    if (!out.empty() && out.back().size == size) out.back().text += text;
-    else out.push_back({std::string(text), size});
+    if (!out.empty() && out.back().size == size)
+        out.back().text += text;
+    else
+        out.push_back({std::string(text), size});
 }
 
 } // namespace pv

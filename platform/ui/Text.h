@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/Math.h"
 #include "platform/ui/RichText.h"
 
 namespace pv {

@@ -4,13 +4,13 @@
 
 #include "ads/AdsConsentFirstController.h"
 #include "ads/HalvardAds.h"
-#include "tests/ads/AdsWorld.h"
 #include "ads/PrivacyTextGetter.h"
 #include "ads/Privacy_PolicyUIText.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/ui/Image.h"
+#include "tests/ads/AdsWorld.h"
 
 using namespace pv;
 using pv::test::AdsWorld;
@@ -81,9 +81,7 @@ public:
         if (!found) throw std::runtime_error("no object named " + name);
         return *found;
     }
-    AdsConsentFirstController& Controller() {
-        return *Object("ConsentCanvas").Get<AdsConsentFirstController>();
-    }
+    AdsConsentFirstController& Controller() { return *Object("ConsentCanvas").Get<AdsConsentFirstController>(); }
     bool Shown(const char* name) { return Object(name).IsActiveSelf(); }
     bool HasPicture(const char* name) {
         const Image* image = Object(name).Get<Image>();
@@ -92,8 +90,7 @@ public:
     /// Frames until the main menu is the active scene; the number of seconds it took.
     double SecondsUntilMenu(int maxFrames = 600) {
         const double start = world.engine.GetClock().Time();
-        for (int i = 0; i < maxFrames && world.engine.Scenes().ActiveName() != "Menu"; ++i)
-            world.engine.RunFrame();
+        for (int i = 0; i < maxFrames && world.engine.Scenes().ActiveName() != "Menu"; ++i) world.engine.RunFrame();
         return world.engine.Scenes().ActiveName() == "Menu" ? world.engine.GetClock().Time() - start : -1;
     }
 
@@ -112,8 +109,8 @@ TEST(AdsConsentFirstController, FirstRunShowsTheConsentPicturesUntilConfirmedThe
         EXPECT_TRUE(rig.HasPicture("ConsentUntick"));
         EXPECT_TRUE(rig.HasPicture("ConsentTick"));
         EXPECT_TRUE(rig.HasPicture("Splash"));
-        EXPECT_EQ(rig.Controller().imagePath1, "file:///" + rig.world.files->StreamingAssetsPath() + "/" +
-                                                   AdsWorld::kFolder + "ConsentS1.jpg");
+        EXPECT_EQ(rig.Controller().imagePath1,
+                  "file:///" + rig.world.files->StreamingAssetsPath() + "/" + AdsWorld::kFolder + "ConsentS1.jpg");
         EXPECT_TRUE(rig.Banners().empty());
         rig.world.Frames(400);
         EXPECT_EQ(rig.world.engine.Scenes().ActiveBuildIndex(), 0); // waits for the player
@@ -180,8 +177,7 @@ TEST(AdsConsentFirstController, MissingUntickedPictureLeavesItsPanelHidden) {
     rig.world.Frames(3);
     EXPECT_FALSE(rig.Shown("ConsentUntick"));
     bool logged = false;
-    for (const LogLine& l : rig.world.engine.GetLog().Lines())
-        logged = logged || l.text.starts_with("filenotfound");
+    for (const LogLine& l : rig.world.engine.GetLog().Lines()) logged = logged || l.text.starts_with("filenotfound");
     EXPECT_TRUE(logged);
     rig.Controller().On_Untickbutton();
     EXPECT_TRUE(rig.Shown("ConsentUntick"));

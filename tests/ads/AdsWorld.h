@@ -30,11 +30,10 @@ namespace pv::test {
 /// A 1 x 1 PNG picture, as an icon server would send one.
 inline std::string TinyPng() {
     static const unsigned char bytes[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
-        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-        0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
-        0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
-        0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+        0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
+        0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -78,17 +77,15 @@ public:
         AGameUtils::Reset();
     }
 
-    static std::string Envelope(const std::string& text) {
-        return StringCipher::Encrypt(text, kPassPhrase).Value();
-    }
+    static std::string Envelope(const std::string& text) { return StringCipher::Encrypt(text, kPassPhrase).Value(); }
     /// An enciphered file in this game's asset folder.
     void WriteAsset(const std::string& name, const std::string& text) const {
         std::ofstream(assets / kFolder / name, std::ios::binary) << Envelope(text);
     }
     /// A route of the server answering with fixed content; every path asked for is recorded.
     void Serve(const std::string& path, std::string body, std::string type = "text/plain") {
-        server.Routes().Get(path, [this, body = std::move(body), type = std::move(type)](
-                                      const httplib::Request& req, httplib::Response& res) {
+        server.Routes().Get(path, [this, body = std::move(body), type = std::move(type)](const httplib::Request& req,
+                                                                                         httplib::Response& res) {
             Record(req.path);
             res.set_content(body, type.c_str());
         });
@@ -104,8 +101,8 @@ public:
     /// Whether exactly that line was logged (the world's Logged looks for a part of a line).
     bool Logged(const std::string& text, std::size_t from = 0) {
         const auto lines = engine.GetLog().Lines();
-        return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-                           lines.end(), [&](const LogLine& l) { return l.text == text; });
+        return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(),
+                           [&](const LogLine& l) { return l.text == text; });
     }
     /// The frame in which a line was first logged, 0 if never.
     std::uint64_t FrameOf(const std::string& text) {

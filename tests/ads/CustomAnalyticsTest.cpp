@@ -43,24 +43,41 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {"started, missing level", [](Engine& e) { CustomAnalytics::logLevelStarted(e, {}, "4"); }, "level_started__4",
+    {"started, missing level",
+     [](Engine& e) { CustomAnalytics::logLevelStarted(e, {}, "4"); },
+     "level_started__4",
      {"level  ", "Analytics: level_started_4", "Analytics: logLevelStarted::4"}},
-    {"started, world form", [](Engine& e) { CustomAnalytics::logLevelStarted(e, "w 1", "Two words", "3"); },
-     "level_started_Two_words_3", {"Analytics: level_startedTwo_words_3"}},
-    {"failed", [](Engine& e) { CustomAnalytics::logLevelFailed(e, "Two words", "3"); }, "level_failed_Two_words_3",
+    {"started, world form",
+     [](Engine& e) { CustomAnalytics::logLevelStarted(e, "w 1", "Two words", "3"); },
+     "level_started_Two_words_3",
+     {"Analytics: level_startedTwo_words_3"}},
+    {"failed",
+     [](Engine& e) { CustomAnalytics::logLevelFailed(e, "Two words", "3"); },
+     "level_failed_Two_words_3",
      {"Analytics: level_failed_Two_words_3"}},
-    {"failed, world form", [](Engine& e) { CustomAnalytics::logLevelFailed(e, "w 1", "Two words", "3 a"); },
+    {"failed, world form",
+     [](Engine& e) { CustomAnalytics::logLevelFailed(e, "w 1", "Two words", "3 a"); },
      "level_failed_Two_words_3 a",
      {"Analytics: level_failed_Two_words_3 a", "Analytics: logLevelFailed:w 1:Two_words:3 a"}},
-    {"completed", [](Engine& e) { CustomAnalytics::logLevelCompleted(e, "Two words", "7"); },
-     "level_completed_Two_words_7", {"Analytics: level_completed_Two_words_7"}},
-    {"completed, world form", [](Engine& e) { CustomAnalytics::logLevelCompleted(e, "w", "a b", "7"); },
-     "level_completed_a_b_7", {"Analytics: level_completed_a_b_7"}},
-    {"design", [](Engine& e) { CustomAnalytics::logDesignEvent(e, "one two three"); }, "one_two_three",
+    {"completed",
+     [](Engine& e) { CustomAnalytics::logLevelCompleted(e, "Two words", "7"); },
+     "level_completed_Two_words_7",
+     {"Analytics: level_completed_Two_words_7"}},
+    {"completed, world form",
+     [](Engine& e) { CustomAnalytics::logLevelCompleted(e, "w", "a b", "7"); },
+     "level_completed_a_b_7",
+     {"Analytics: level_completed_a_b_7"}},
+    {"design",
+     [](Engine& e) { CustomAnalytics::logDesignEvent(e, "one two three"); },
+     "one_two_three",
      {"Analytics: one_two_three"}},
-    {"notification", [](Engine& e) { CustomAnalytics::logNotificationOpened(e, "Click"); }, "Open_Click",
+    {"notification",
+     [](Engine& e) { CustomAnalytics::logNotificationOpened(e, "Click"); },
+     "Open_Click",
      {"level  Click", "Analytics: Open_Click"}},
-    {"notification keeps spaces", [](Engine& e) { CustomAnalytics::logNotificationOpened(e, "a b"); }, "Open_a b",
+    {"notification keeps spaces",
+     [](Engine& e) { CustomAnalytics::logNotificationOpened(e, "a b"); },
+     "Open_a b",
      {"level  a b", "Analytics: Open_a b"}},
 };
 
@@ -80,8 +97,8 @@ TEST_F(CustomAnalyticsTest, EveryFormComposesItsNameAndLines) {
 TEST_F(CustomAnalyticsTest, ServiceFailureIsLoggedOnceAndSkipsTheLinesAfterTheSend) {
     analytics.FailWith("upload queue full");
     EXPECT_NO_THROW(CustomAnalytics::logLevelStarted(engine, "GamePlay_Pause", "2"));
-    EXPECT_EQ(LogLines(), (Lines{"level  GamePlay_Pause",
-                                 "Analytics: Error in Analytics: std::runtime_error: upload queue full"}));
+    EXPECT_EQ(LogLines(),
+              (Lines{"level  GamePlay_Pause", "Analytics: Error in Analytics: std::runtime_error: upload queue full"}));
     EXPECT_EQ(engine.GetLog().Lines().back().level, LogLevel::Info);
     analytics.FailWith(std::nullopt);
     CustomAnalytics::logDesignEvent(engine, "after failure");

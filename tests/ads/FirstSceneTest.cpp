@@ -32,9 +32,8 @@ FirstSceneRun Play(const std::string& script, const std::string& platform) {
     const std::string path = std::string(PVGAME_TEST_DIR) + "/ads/scenarios/" + script;
     const std::string data = std::string(PVGAME_TEST_DIR) + "/..";
     const std::string userDir = user.Path().string();
-    std::vector<const char*> args = {"pvgame",     "--headless",    "--script",   path.c_str(),
-                                     "--data",     data.c_str(),    "--user-dir", userDir.c_str(),
-                                     "--platform", platform.c_str()};
+    std::vector<const char*> args = {"pvgame",     "--headless", "--script",      path.c_str(), "--data",
+                                     data.c_str(), "--user-dir", userDir.c_str(), "--platform", platform.c_str()};
     std::ostringstream out, err;
     const int status = pv::app::Program::Main(static_cast<int>(args.size()), args.data(), out, err);
     return {status, out.str() + err.str()};

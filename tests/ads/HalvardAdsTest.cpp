@@ -119,20 +119,45 @@ TEST(HalvardAdsTest, PlacementsCallTheFacadeOnTheirMoments) {
     };
     const std::vector<Case> cases{
         {"LoadingAd",
-         [](AdWorld& w) -> pv::Behaviour& { auto& b = w.AddInactive<LoadingAd>("Loading"); b.sceneIndex = 3; return b; },
-         {"hide-banner", "show-banner 3"}, {"hide-banner"}},
+         [](AdWorld& w) -> pv::Behaviour& {
+             auto& b = w.AddInactive<LoadingAd>("Loading");
+             b.sceneIndex = 3;
+             return b;
+         },
+         {"hide-banner", "show-banner 3"},
+         {"hide-banner"}},
         {"ShowSmartBanner",
-         [](AdWorld& w) -> pv::Behaviour& { auto& b = w.AddInactive<ShowSmartBanner>("Menu"); b.sceneIndex = 1; return b; },
-         {"hide-banner", "show-banner 1"}, {}},
+         [](AdWorld& w) -> pv::Behaviour& {
+             auto& b = w.AddInactive<ShowSmartBanner>("Menu");
+             b.sceneIndex = 1;
+             return b;
+         },
+         {"hide-banner", "show-banner 1"},
+         {}},
         {"SelectionSceneAds",
-         [](AdWorld& w) -> pv::Behaviour& { auto& b = w.AddInactive<SelectionSceneAds>("Stages"); b.sceneIndex = 4; return b; },
-         {"show-interstitial 4", "hide-banner", "show-banner 4"}, {}},
+         [](AdWorld& w) -> pv::Behaviour& {
+             auto& b = w.AddInactive<SelectionSceneAds>("Stages");
+             b.sceneIndex = 4;
+             return b;
+         },
+         {"show-interstitial 4", "hide-banner", "show-banner 4"},
+         {}},
         {"PrivacyPolicyAd",
-         [](AdWorld& w) -> pv::Behaviour& { auto& b = w.AddInactive<PrivacyPolicyAd>("Privacy"); b.sceneIndex = 2; return b; },
-         {"hide-banner"}, {"hide-banner", "show-banner 2"}},
+         [](AdWorld& w) -> pv::Behaviour& {
+             auto& b = w.AddInactive<PrivacyPolicyAd>("Privacy");
+             b.sceneIndex = 2;
+             return b;
+         },
+         {"hide-banner"},
+         {"hide-banner", "show-banner 2"}},
         {"HalvardNativeAd",
-         [](AdWorld& w) -> pv::Behaviour& { auto& b = w.AddInactive<HalvardNativeAd>("Native"); b.sceneIndex = 1; return b; },
-         {"show-native Native 1"}, {"hide-native 1"}},
+         [](AdWorld& w) -> pv::Behaviour& {
+             auto& b = w.AddInactive<HalvardNativeAd>("Native");
+             b.sceneIndex = 1;
+             return b;
+         },
+         {"show-native Native 1"},
+         {"hide-native 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +266,8 @@ TEST(HalvardAdsTest, NativePanelShowsItsCloseButtonAfterFiveSecondsUnlessItWentB
     panel.GetGameObject().Activate();
     world.RunSeconds(5.1);
     EXPECT_TRUE(cross.IsActiveSelf());
-    EXPECT_EQ(world.analytics.Names(), (Lines{"NativeAd_OnScene" + std::to_string(world.engine.Scenes().ActiveBuildIndex())}));
+    EXPECT_EQ(world.analytics.Names(),
+              (Lines{"NativeAd_OnScene" + std::to_string(world.engine.Scenes().ActiveBuildIndex())}));
 }
 
 // The rewarded-video flow, through the service's reports to the facade's object.
@@ -290,7 +316,8 @@ TEST_F(RewardedVideoTest, CoinsPressWithNothingReadyLoadsPlacementOneAndCreditsT
     panel->GetGameObject().Activate();
     world.Mark();
     panel->OnShowRewardedVideoCoins(); // the first load is still on its way
-    EXPECT_EQ(world.Calls(), (Lines{"is-rewarded-ready 1", "load-rewarded 1", "is-rewarded-ready 1", "is-rewarded-ready 0"}));
+    EXPECT_EQ(world.Calls(),
+              (Lines{"is-rewarded-ready 1", "load-rewarded 1", "is-rewarded-ready 1", "is-rewarded-ready 0"}));
     EXPECT_TRUE(RewardedVideo::isReward);
     world.RunSeconds(0.6);
     panel->OnShowRewardedVideo();

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/ads/AdsWorld.h"
 #include "ads/HalvardAds.h"
 #include "ads/LoadAdIcon.h"
 #include "ads/MiniADdIcon_script.h"
@@ -14,6 +13,7 @@
 #include "platform/services/EmbeddedAdMediationService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/ads/AdsWorld.h"
 
 using namespace pv;
 using pv::test::AdsWorld;
@@ -26,22 +26,19 @@ namespace {
 class IconRig {
 public:
     IconRig() {
-        world.server.Routes().Get(
-            R"(/icons/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-                world.Record(req.path);
-                if (!serveIcons) {
-                    res.status = 404;
-                    return;
-                }
-                res.set_content(picturesOk ? pv::test::TinyPng() : std::string("<html>no picture</html>"),
-                                picturesOk ? "image/png" : "text/html");
-            });
+        world.server.Routes().Get(R"(/icons/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            world.Record(req.path);
+            if (!serveIcons) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(picturesOk ? pv::test::TinyPng() : std::string("<html>no picture</html>"),
+                            picturesOk ? "image/png" : "text/html");
+        });
         world.server.Start();
     }
 
-    std::string Icon(const std::string& segment) const {
-        return world.server.Url("/icons/" + segment + ".png");
-    }
+    std::string Icon(const std::string& segment) const { return world.server.Url("/icons/" + segment + ".png"); }
     MiniADdIcon_script& Place(const Lines& games, bool withChild = true) {
         QuillanAds::arlist = games;
         GameObject& icon = world.engine.CreateObject("Icon");
@@ -67,13 +64,10 @@ public:
     }
     Lines Opened() const {
         Lines out;
-        for (const UrlRequest& r : world.urls->Requests())
-            out.push_back(r.url);
+        for (const UrlRequest& r : world.urls->Requests()) out.push_back(r.url);
         return out;
     }
-    bool Cached(const std::string& package) const {
-        return std::filesystem::exists(world.user / (package + ".png"));
-    }
+    bool Cached(const std::string& package) const { return std::filesystem::exists(world.user / (package + ".png")); }
 
     AdsWorld world;
     std::atomic<bool> serveIcons{true};
@@ -106,8 +100,7 @@ TEST(MiniADdIcon_script, OneGameListSettlesAfterThirteenDrawsAndWaitsTwoSecondsA
     rig.RunSeconds(2.1);
     ASSERT_TRUE(icon.isNicon);
     EXPECT_EQ(icon.switchtempaddpackage, "com.solo.game");
-    for (int draw = 0; draw < 13; ++draw)
-        expected.Next();
+    for (int draw = 0; draw < 13; ++draw) expected.Next();
     EXPECT_EQ(expected.Next(), rig.world.engine.GetRandom().Next()); // exactly 13 draws were made
 
     SlideLog slides;
@@ -174,8 +167,7 @@ TEST(MiniADdIcon_script, CrossButtonHidesTheIconForElevenSeconds) {
 
 TEST(MiniADdIcon_script, WithoutAChildTheFirstIconStaysAndNothingRotates) {
     IconRig rig;
-    MiniADdIcon_script& icon =
-        rig.Place({rig.Icon("com.game.a"), rig.Icon("com.game.b")}, /*withChild=*/false);
+    MiniADdIcon_script& icon = rig.Place({rig.Icon("com.game.a"), rig.Icon("com.game.b")}, /*withChild=*/false);
     rig.world.Frames(3);
     EXPECT_FALSE(icon.switchadicon);
     const std::string first = icon.tempaddpackage;
@@ -217,8 +209,7 @@ TEST(MiniADdIcon_script, OnlyPlainPackageNamesBecomeCacheFiles) {
         std::string segment;
         bool cached;
     };
-    const Case cases[] = {
-        {"com.maker.game_2-b", true}, {"..%2F..%2Fprefs", false}, {"com.maker%20game", false}};
+    const Case cases[] = {{"com.maker.game_2-b", true}, {"..%2F..%2Fprefs", false}, {"com.maker%20game", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segment);
         IconRig rig;
@@ -238,11 +229,10 @@ TEST(MiniADdIcon_script, OnlyPlainPackageNamesBecomeCacheFiles) {
 
 TEST(LoadAdIcon, FetchesTheListInOrderSkipsCachedIconsAndStopsAtTheFirstFailure) {
     IconRig rig;
-    rig.world.server.Routes().Get("/gone/com.game.gone.png",
-                                  [&](const httplib::Request& req, httplib::Response& res) {
-                                      rig.world.Record(req.path);
-                                      res.status = 404;
-                                  });
+    rig.world.server.Routes().Get("/gone/com.game.gone.png", [&](const httplib::Request& req, httplib::Response& res) {
+        rig.world.Record(req.path);
+        res.status = 404;
+    });
     rig.world.files->WriteText((rig.world.user / "com.game.cached.png").string(), pv::test::TinyPng());
     QuillanAds::arlist = {rig.Icon("com.game.cached"), rig.Icon("com.game.first"),
                           rig.world.server.Url("/gone/com.game.gone.png"), rig.Icon("com.game.never")};

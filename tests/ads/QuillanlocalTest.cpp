@@ -5,11 +5,11 @@
 #include <functional>
 #include <thread>
 
-#include "tests/ads/AdsWorld.h"
 #include "ads/GameId.h"
 #include "ads/LoadAdIcon.h"
 #include "platform/engine/object/GameObject.h"
 #include "platform/services/EmailComposer.h"
+#include "tests/ads/AdsWorld.h"
 
 using namespace pv;
 using pv::test::AdsWorld;
@@ -29,16 +29,13 @@ public:
     explicit ClientRig(DeviceProfile device = {}, bool settle = true)
         : world(RuntimePlatform::Android, std::move(device), settle) {}
 
-    std::string Icon(const std::string& package) const {
-        return world.server.Url("/icons/" + package + ".png");
-    }
+    std::string Icon(const std::string& package) const { return world.server.Url("/icons/" + package + ".png"); }
     std::string Addresses() const {
-        return " UR=\"" + world.server.Url("/global.xml") + "\" AUR=\"" + world.server.Url("/account.xml") +
-               "\"";
+        return " UR=\"" + world.server.Url("/global.xml") + "\" AUR=\"" + world.server.Url("/account.xml") + "\"";
     }
     std::string LocalDocument() const {
-        return Document("NativePopupCount=\"1\" Package1=\"" + Icon("com.local.one") +
-                        "\" DN=\"Local Games\"" + Addresses());
+        return Document("NativePopupCount=\"1\" Package1=\"" + Icon("com.local.one") + "\" DN=\"Local Games\"" +
+                        Addresses());
     }
     std::string AccountDocument() const {
         return Document("NativePopupCount=\"2\" Package1=\"" + Icon("com.account.one") + "\" Package2=\"" +
@@ -121,8 +118,7 @@ TEST(Quillanlocal, NormalRunReadsLocalThenAccountThenGlobalAndPrefetchesInTheNex
 
     rig.RunUntil([&] { return std::filesystem::exists(rig.world.user / "com.global.two.png"); }, 60);
     EXPECT_EQ(rig.Asked("/icons/"), (Lines{"/icons/com.global.one.png", "/icons/com.global.two.png"}));
-    EXPECT_EQ(rig.world.files->ReadText((rig.world.user / "com.global.one.png").string()),
-              pv::test::TinyPng());
+    EXPECT_EQ(rig.world.files->ReadText((rig.world.user / "com.global.one.png").string()), pv::test::TinyPng());
     EXPECT_TRUE(rig.world.Logged("NET (((((((((((((((((((((((((    = True"));
 }
 
@@ -146,8 +142,7 @@ TEST(Quillanlocal, WithoutInternetNoRequestIsSentAndTheSequenceEnds) {
 
 TEST(Quillanlocal, SiteInfoAccountBodyEndsTheSequenceWithoutGlobalRequestOrPrefetch) {
     ClientRig rig;
-    rig.Prepare("<html><body class=\"site-info\">parked</body></html>",
-                AdsWorld::Envelope(rig.GlobalDocument()));
+    rig.Prepare("<html><body class=\"site-info\">parked</body></html>", AdsWorld::Envelope(rig.GlobalDocument()));
     rig.StartClient();
     rig.RunUntil([] { return !Quillanlocal::onetimecall; }, 120);
     EXPECT_FALSE(Quillanlocal::onetimecall);
@@ -162,10 +157,9 @@ TEST(Quillanlocal, SiteInfoAccountBodyEndsTheSequenceWithoutGlobalRequestOrPrefe
 TEST(Quillanlocal, AccountDocumentDoesNotChangeTheAddressesOrThePublisher) {
     ClientRig rig;
     const std::string elsewhere = "http://127.0.0.1:1/elsewhere.xml";
-    rig.Prepare(
-        AdsWorld::Envelope(Document("NativePopupCount=\"1\" Package1=\"" + rig.Icon("com.account.one") +
-                                    "\" DN=\"Other\" UR=\"" + elsewhere + "\" AUR=\"" + elsewhere + "\"")),
-        AdsWorld::Envelope(rig.GlobalDocument()));
+    rig.Prepare(AdsWorld::Envelope(Document("NativePopupCount=\"1\" Package1=\"" + rig.Icon("com.account.one") +
+                                            "\" DN=\"Other\" UR=\"" + elsewhere + "\" AUR=\"" + elsewhere + "\"")),
+                AdsWorld::Envelope(rig.GlobalDocument()));
     rig.StartClient();
     rig.RunUntil([] { return Quillanlocal::xmltype == XML::Global; }, 120);
     EXPECT_EQ(QuillanAds::UR, rig.world.server.Url("/global.xml"));
@@ -183,8 +177,7 @@ TEST(Quillanlocal, GlobalDocumentAfterTheWindowReplacesTheListButStartsNoPrefetc
     const std::string global = AdsWorld::Envelope(rig.GlobalDocument());
     rig.world.server.Routes().Get("/global.xml", [&](const httplib::Request& req, httplib::Response& res) {
         rig.world.Record(req.path);
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         res.set_content(global, "text/plain");
     });
     Quillanlocal& client = rig.StartClient(10.0f);
@@ -192,8 +185,7 @@ TEST(Quillanlocal, GlobalDocumentAfterTheWindowReplacesTheListButStartsNoPrefetc
     ASSERT_EQ(rig.Asked("/global.xml").size(), 1u);
     EXPECT_EQ(QuillanAds::arlist, (Lines{rig.Icon("com.account.one"), rig.Icon("com.account.two")}));
     // Twelve seconds of game time pass before the server answers.
-    for (int i = 0; i < 12; ++i)
-        rig.world.engine.RunFrame(1.0);
+    for (int i = 0; i < 12; ++i) rig.world.engine.RunFrame(1.0);
     EXPECT_FALSE(Quillanlocal::onetimetimer);
     EXPECT_GT(client.time, 10.0f);
     release = true;
@@ -223,8 +215,7 @@ TEST(Quillanlocal, UndecipherableOrMalformedAnswerIsAFailureThatKeepsThePrevious
         SCOPED_TRACE(c.name);
         ClientRig rig;
         std::string body = c.body;
-        if (body.empty() && c.badAccount)
-            body = StringCipher::Encrypt(rig.AccountDocument(), "another phrase").Value();
+        if (body.empty() && c.badAccount) body = StringCipher::Encrypt(rig.AccountDocument(), "another phrase").Value();
         if (body.empty()) body = AdsWorld::Envelope("<Config><IDs NativePopupCount=\"1\"");
         rig.Prepare(c.badAccount ? body : AdsWorld::Envelope(rig.AccountDocument()),
                     c.badAccount ? AdsWorld::Envelope(rig.GlobalDocument()) : body);
@@ -233,9 +224,8 @@ TEST(Quillanlocal, UndecipherableOrMalformedAnswerIsAFailureThatKeepsThePrevious
         EXPECT_EQ(QuillanAds::isadIDS_loadcounter, 1);
         bool logged = false;
         for (const LogLine& l : rig.world.engine.GetLog().Lines())
-            logged = logged ||
-                     (l.level == LogLevel::Error &&
-                      l.text.starts_with("KVR SDK::The configuration answer is not a document; " + c.reason));
+            logged = logged || (l.level == LogLevel::Error &&
+                                l.text.starts_with("KVR SDK::The configuration answer is not a document; " + c.reason));
         EXPECT_TRUE(logged);
         EXPECT_FALSE(rig.world.Logged("Ads Not Initialized"));
         if (c.badAccount) {
@@ -256,8 +246,7 @@ TEST(Quillanlocal, UndecipherableOrMalformedAnswerIsAFailureThatKeepsThePrevious
 TEST(Quillanlocal, GlobalDocumentMissingAnAttributeKeepsWhatWasParsed) {
     ClientRig rig;
     rig.Prepare(AdsWorld::Envelope(rig.AccountDocument()),
-                AdsWorld::Envelope(
-                    Document("NativePopupCount=\"1\" Package1=\"" + rig.Icon("com.global.one") + "\"")));
+                AdsWorld::Envelope(Document("NativePopupCount=\"1\" Package1=\"" + rig.Icon("com.global.one") + "\"")));
     rig.StartClient();
     rig.RunUntil([] { return !Quillanlocal::onetimecall; }, 120);
     EXPECT_TRUE(rig.world.Logged("Ads Not Initialized"));
@@ -281,12 +270,10 @@ TEST(Quillanlocal, MissingLocalDocumentLeavesNoAddressesAndTheWindowExpires) {
 
 TEST(Quillanlocal, LoadingTextsAndDisclaimerAreReadThroughFileUrlsOffAndroid) {
     AdsWorld world(RuntimePlatform::Desktop);
-    world.WriteAsset("UserDetails.xml",
-                     Document("NativePopupCount=\"1\" Package1=\"http://127.0.0.1:1/x/com.a.b.png\" "
-                              "DN=\"D\" UR=\"\" AUR=\"\""));
+    world.WriteAsset("UserDetails.xml", Document("NativePopupCount=\"1\" Package1=\"http://127.0.0.1:1/x/com.a.b.png\" "
+                                                 "DN=\"D\" UR=\"\" AUR=\"\""));
     world.WriteAsset("LoadText.txt", "first words\nsecond words");
-    std::ofstream(world.assets / AdsWorld::kFolder / "Disclaimer.png", std::ios::binary)
-        << pv::test::TinyPng();
+    std::ofstream(world.assets / AdsWorld::kFolder / "Disclaimer.png", std::ios::binary) << pv::test::TinyPng();
     world.server.Start();
     GameObject& holder = world.engine.CreateObject("AdClient");
     holder.Deactivate();
@@ -302,11 +289,9 @@ TEST(Quillanlocal, LoadingTextsAndDisclaimerAreReadThroughFileUrlsOffAndroid) {
     EXPECT_EQ(QuillanAds::arrpackages.size(), 1u);
     EXPECT_FALSE(world.Logged("filenotfound"));
     EXPECT_TRUE(world.Logged("NET (((((((((((((((((((((((((    = False")); // no probe address set
-    for (int i = 0; i < 70; ++i)
-        world.engine.RunFrame();
+    for (int i = 0; i < 70; ++i) world.engine.RunFrame();
     EXPECT_EQ(client.loadingText->GetText(), "first words");
-    for (int i = 0; i < 120; ++i)
-        world.engine.RunFrame();
+    for (int i = 0; i < 120; ++i) world.engine.RunFrame();
     EXPECT_EQ(client.loadingText->GetText(), "second words");
 }
 
@@ -334,8 +319,7 @@ TEST(QuillanAds, PromotedSlotsSkipMissingOnesAndInstalledGames) {
         Lines expected;
         std::size_t slots;
     };
-    const std::string one = "http://127.0.0.1:1/i/com.game.one.png",
-                      three = "http://127.0.0.1:1/i/com.game.three.png";
+    const std::string one = "http://127.0.0.1:1/i/com.game.one.png", three = "http://127.0.0.1:1/i/com.game.three.png";
     const Case cases[] = {
         {"slots 1 and 3 of 3",
          "NativePopupCount=\"3\" Package1=\"" + one + "\" Package3=\"" + three + "\"",
@@ -349,7 +333,10 @@ TEST(QuillanAds, PromotedSlotsSkipMissingOnesAndInstalledGames) {
          3},
         {"no count", "Package1=\"" + one + "\"", {}, {}, 0},
         {"no slash is no game", "NativePopupCount=\"1\" Package1=\"nothing-here\"", {}, {}, 1},
-        {"a count past any list is capped", "NativePopupCount=\"2147483647\" Package1=\"" + one + "\"", {}, {one},
+        {"a count past any list is capped",
+         "NativePopupCount=\"2147483647\" Package1=\"" + one + "\"",
+         {},
+         {one},
          QuillanAds::kMaxPromotedSlots},
     };
     for (const Case& c : cases) {
@@ -370,12 +357,10 @@ TEST(QuillanAds, PromotedSlotsSkipMissingOnesAndInstalledGames) {
 
 TEST(QuillanAds, GetProductNameAndDecryptId) {
     AdsWorld world;
-    EXPECT_EQ(QuillanAds::GetProductName(world.engine, "http://127.0.0.1/icons/com.maker.game.png"),
-              "com.maker.game");
+    EXPECT_EQ(QuillanAds::GetProductName(world.engine, "http://127.0.0.1/icons/com.maker.game.png"), "com.maker.game");
     EXPECT_EQ(QuillanAds::GetProductName(world.engine, "com.maker.game.png"), std::nullopt);
     EXPECT_EQ(QuillanAds::GetProductName(world.engine, "http://nodots/icon"), std::nullopt);
-    EXPECT_THROW(QuillanAds::GetProductName(world.engine, "http://127.0.0.1/icons/noextension"),
-                 std::out_of_range);
+    EXPECT_THROW(QuillanAds::GetProductName(world.engine, "http://127.0.0.1/icons/noextension"), std::out_of_range);
     EXPECT_TRUE(world.Logged("getstringname     com.maker.game.png"));
 
     EXPECT_EQ(QuillanAds::decryptID(world.engine, "abcdef"), "acbedf");
@@ -413,13 +398,11 @@ TEST(AGameUtils, BuildSettingsGiveThePassPhraseAndProbeAndNeverReachTheLog) {
         bool warns;
     };
     const Case cases[] = {
-        {"settings",
-         R"({"cipherPassPhrase": "s3cret-Phrase-16", "connectivityProbeUrl": "http://127.0.0.1:9/p"})",
+        {"settings", R"({"cipherPassPhrase": "s3cret-Phrase-16", "connectivityProbeUrl": "http://127.0.0.1:9/p"})",
          "s3cret-Phrase-16", "http://127.0.0.1:9/p", false},
         {"no file", std::nullopt, "", "", false},
         {"broken file", R"({"cipherPassPhrase": "s3cret-Phrase-16")", "", "", true},
-        {"no pass phrase", R"({"connectivityProbeUrl": "http://127.0.0.1:9/p"})", "", "http://127.0.0.1:9/p",
-         true},
+        {"no pass phrase", R"({"connectivityProbeUrl": "http://127.0.0.1:9/p"})", "", "http://127.0.0.1:9/p", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,10 +433,8 @@ TEST(AGameUtils, StoreAndFeedbackLinks) {
     AGameUtils::moreAppsLink(world.engine);
     AGameUtils::SendFeedbackMail(world.engine);
     Lines opened;
-    for (const UrlRequest& r : world.urls->Requests())
-        opened.push_back(r.url);
-    EXPECT_EQ(opened,
-              (Lines{"market://details?id=com.pvgame.player", "market://search?q=pub:PV%20Game%26Studio"}));
+    for (const UrlRequest& r : world.urls->Requests()) opened.push_back(r.url);
+    EXPECT_EQ(opened, (Lines{"market://details?id=com.pvgame.player", "market://search?q=pub:PV%20Game%26Studio"}));
     ASSERT_EQ(world.engine.Service<EmailComposer>()->Sent().size(), 1u);
     EXPECT_EQ(world.engine.Service<EmailComposer>()->Sent()[0],
               (FeedbackMail{"Soldier", "com.pvgame.player", "1.0", "team@127.0.0.1"}));

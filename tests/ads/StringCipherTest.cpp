@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/StringCipher.h"
-#include "tests/platform/crypto/CryptoTestBytes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/CbcPkcs7.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "tests/platform/crypto/CryptoTestBytes.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ std::string EnvelopeOfBytes(std::span<const std::uint8_t> plain, std::string_vie
     const auto salt = random.Block();
     const auto iv = random.Block();
     const auto key = pv::Pbkdf2::HmacSha1(pass, salt, 1000, 32).Value();
-    const auto ciphertext = pv::CbcPkcs7::Encrypt(pv::Rijndael256(std::span<const std::uint8_t, 32>(key.data(), 32)), iv, plain);
+    const auto ciphertext =
+        pv::CbcPkcs7::Encrypt(pv::Rijndael256(std::span<const std::uint8_t, 32>(key.data(), 32)), iv, plain);
     std::vector<std::uint8_t> bytes(salt.begin(), salt.end());
     bytes.insert(bytes.end(), iv.begin(), iv.end());
     bytes.insert(bytes.end(), ciphertext.begin(), ciphertext.end());
@@ -61,7 +62,8 @@ TEST(StringCipher, WritesTheSameEnvelopeAsAnotherImplementationForTheSameSaltAnd
     for (const auto& [plain, envelope] : vectors.cases) {
         const std::vector<std::uint8_t> bytes = Decoded(envelope);
         const std::span<const std::uint8_t> all(bytes);
-        const auto ours = StringCipher::EncryptWith(plain, vectors.passPhrase, all.first<32>(), all.subspan(32).first<32>());
+        const auto ours =
+            StringCipher::EncryptWith(plain, vectors.passPhrase, all.first<32>(), all.subspan(32).first<32>());
         ASSERT_TRUE(ours) << ours.Error();
         EXPECT_EQ(ours.Value(), envelope);
     }
@@ -69,16 +71,19 @@ TEST(StringCipher, WritesTheSameEnvelopeAsAnotherImplementationForTheSameSaltAnd
 
 TEST(StringCipher, RoundTripsTextWithAFreshSaltAndIvEachTime) {
     const std::string pass = "a pass phrase \xe2\x9c\x93";
-    for (const std::string& text : {std::string(), std::string("x"), std::string(32, 'y'), std::string("line\r\nline\n"),
-                                   std::string("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80"), std::string(70000, 'z')}) {
+    for (const std::string& text :
+         {std::string(), std::string("x"), std::string(32, 'y'), std::string("line\r\nline\n"),
+          std::string("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80"), std::string(70000, 'z')}) {
         const auto first = StringCipher::Encrypt(text, pass);
         const auto second = StringCipher::Encrypt(text, pass);
         ASSERT_TRUE(first && second);
         EXPECT_NE(first.Value(), second.Value());
         const auto firstBytes = Decoded(first.Value());
         const auto secondBytes = Decoded(second.Value());
-        EXPECT_FALSE(std::equal(firstBytes.begin(), firstBytes.begin() + 32, secondBytes.begin())) << "the salt repeats";
-        EXPECT_FALSE(std::equal(firstBytes.begin() + 32, firstBytes.begin() + 64, secondBytes.begin() + 32)) << "the IV repeats";
+        EXPECT_FALSE(std::equal(firstBytes.begin(), firstBytes.begin() + 32, secondBytes.begin()))
+            << "the salt repeats";
+        EXPECT_FALSE(std::equal(firstBytes.begin() + 32, firstBytes.begin() + 64, secondBytes.begin() + 32))
+            << "the IV repeats";
         EXPECT_EQ(firstBytes.size(), 64 + (text.size() / 32 + 1) * 32);
         EXPECT_EQ(StringCipher::Decrypt(first.Value(), pass).Value(), text);
         EXPECT_EQ(StringCipher::Decrypt(second.Value(), pass).Value(), text);
@@ -127,13 +132,16 @@ TEST(StringCipher, ReportsDamagedEnvelopesWithAClearMessage) {
     struct Case {
         std::string what, envelope, error;
     };
-    const std::string padding = "cannot decipher: the padding does not check out (wrong pass phrase or damaged envelope)";
+    const std::string padding =
+        "cannot decipher: the padding does not check out (wrong pass phrase or damaged envelope)";
     const Case cases[] = {
-        {"empty", "", "cannot decipher: the envelope is 0 bytes, too short for a 32-byte salt, a 32-byte IV and one 32-byte block"},
+        {"empty", "",
+         "cannot decipher: the envelope is 0 bytes, too short for a 32-byte salt, a 32-byte IV and one 32-byte block"},
         {"plain text", "<?xml version=\"1.0\"?>", "cannot decipher: not Base64: '<' at offset 0"},
-        {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40), "cannot decipher: not Base64: byte 0x0a at offset 40"},
-        {"a character lost", good.substr(1), "cannot decipher: not Base64: its length " + std::to_string(good.size() - 1) +
-                                                  " is not a multiple of 4"},
+        {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40),
+         "cannot decipher: not Base64: byte 0x0a at offset 40"},
+        {"a character lost", good.substr(1),
+         "cannot decipher: not Base64: its length " + std::to_string(good.size() - 1) + " is not a multiple of 4"},
         {"URL-safe alphabet", std::string("-_") + good.substr(2), "cannot decipher: not Base64: '-' at offset 0"},
         {"salt and IV only", reencoded({bytes.begin(), bytes.begin() + 64}),
          "cannot decipher: the envelope is 64 bytes, too short for a 32-byte salt, a 32-byte IV and one 32-byte block"},

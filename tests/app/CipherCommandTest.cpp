@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 Outcome RunCipher(CipherDirection direction, const std::string& input, const std::optional<std::string>& passVariable,
-            const std::optional<std::string>& passFile = std::nullopt) {
+                  const std::optional<std::string>& passFile = std::nullopt) {
     std::istringstream in(input);
     std::ostringstream out, err;
     Outcome o;
@@ -63,7 +63,8 @@ TEST(CipherCommand, DeciphersTheReferenceEnvelopes) {
     std::ifstream file(PVGAME_TEST_DIR "/ads/data/string-cipher.json");
     const nlohmann::json vectors = nlohmann::json::parse(file);
     for (const auto& c : vectors.at("cases")) {
-        const Outcome o = RunCipher(CipherDirection::Decrypt, c.at("envelope").get<std::string>(), vectors.at("pass_phrase"));
+        const Outcome o =
+            RunCipher(CipherDirection::Decrypt, c.at("envelope").get<std::string>(), vectors.at("pass_phrase"));
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.out, c.at("plain").get<std::string>());
     }
@@ -91,18 +92,49 @@ TEST(CipherCommand, FailuresPrintOneLineAndNothingOnStandardOutput) {
         std::string err;
     };
     const Case cases[] = {
-        {"wrong pass phrase", CipherDirection::Decrypt, envelope, "the wrong pass", {}, 1,
-         "pvgame cipher decrypt: cannot decipher: the padding does not check out (wrong pass phrase or damaged envelope)\n"},
-        {"not an envelope", CipherDirection::Decrypt, "plain words", pass, {}, 1,
+        {"wrong pass phrase",
+         CipherDirection::Decrypt,
+         envelope,
+         "the wrong pass",
+         {},
+         1,
+         "pvgame cipher decrypt: cannot decipher: the padding does not check out (wrong pass phrase or damaged "
+         "envelope)\n"},
+        {"not an envelope",
+         CipherDirection::Decrypt,
+         "plain words",
+         pass,
+         {},
+         1,
          "pvgame cipher decrypt: cannot decipher: not Base64: byte 0x20 at offset 5\n"},
-        {"cut off", CipherDirection::Decrypt, envelope.substr(0, 88), pass, {}, 1,
+        {"cut off",
+         CipherDirection::Decrypt,
+         envelope.substr(0, 88),
+         pass,
+         {},
+         1,
          "pvgame cipher decrypt: cannot decipher: the envelope is 66 bytes, too short for a 32-byte salt, a 32-byte IV "
          "and one 32-byte block\n"},
-        {"text not UTF-8", CipherDirection::Encrypt, "caf\xe9", pass, {}, 1,
+        {"text not UTF-8",
+         CipherDirection::Encrypt,
+         "caf\xe9",
+         pass,
+         {},
+         1,
          "pvgame cipher encrypt: cannot encipher: the text is not UTF-8 (bad byte at offset 3)\n"},
-        {"variable unset", CipherDirection::Encrypt, "text", {}, {}, 2,
+        {"variable unset",
+         CipherDirection::Encrypt,
+         "text",
+         {},
+         {},
+         2,
          "pvgame cipher encrypt: no pass phrase: give --pass-file FILE or set PVGAME_CIPHER_PASS\n"},
-        {"variable empty", CipherDirection::Decrypt, envelope, "", {}, 2,
+        {"variable empty",
+         CipherDirection::Decrypt,
+         envelope,
+         "",
+         {},
+         2,
          "pvgame cipher decrypt: no pass phrase: give --pass-file FILE or set PVGAME_CIPHER_PASS\n"},
         {"pass file missing", CipherDirection::Decrypt, envelope, pass, missing, 2,
          "pvgame cipher decrypt: cannot read the pass file " + missing + "\n"},
@@ -137,8 +169,10 @@ TEST(CipherCommand, TheCommandLineTakesAPassFileButNoPassPhrase) {
     ASSERT_TRUE(before);
     EXPECT_EQ(before->passFile, "p.txt");
 
-    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
-             {"cipher"}, {"cipher", "seal"}, {"cipher", "encrypt", "--pass", "secret"}, {"cipher", "decrypt", "secret"}}) {
+    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{{"cipher"},
+                                                                              {"cipher", "seal"},
+                                                                              {"cipher", "encrypt", "--pass", "secret"},
+                                                                              {"cipher", "decrypt", "secret"}}) {
         status = -1;
         EXPECT_FALSE(parse(bad, status)) << bad.back();
         EXPECT_EQ(status, 2) << bad.back();

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Program.h"
 #include "app/CommandLine.h"
+#include "app/Program.h"
 #include "platform/services/DefaultServices.h"
 
 using namespace pv::app;
@@ -36,9 +36,10 @@ int RunMain(std::vector<const char*> args, std::string& out) {
 } // namespace
 
 TEST(CommandLine, AScriptRunWithEveryOption) {
-    const Parsed p = Parse({"--headless", "--script", "walk.scn", "--data", "d", "--user-dir", "u", "--scene", "PV_GamePlay",
-                            "--seed", "7", "--fps", "30", "--platform", "desktop", "--log-out", "l.txt", "--events-out",
-                            "e.jsonl", "--trace", "--open-urls"});
+    const Parsed p =
+        Parse({"--headless",  "--script",     "walk.scn", "--data",  "d",          "--user-dir", "u",       "--scene",
+               "PV_GamePlay", "--seed",       "7",        "--fps",   "30",         "--platform", "desktop", "--log-out",
+               "l.txt",       "--events-out", "e.jsonl",  "--trace", "--open-urls"});
     ASSERT_TRUE(p.invocation) << p.err;
     const Invocation& inv = *p.invocation;
     EXPECT_EQ(inv.mode, AppMode::Script);
@@ -81,9 +82,14 @@ TEST(CommandLine, DefaultsAndModes) {
 }
 
 TEST(CommandLine, BadOptionsExitWithStatusTwoAndHelpWithZero) {
-    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
-             {"--fps", "0"}, {"--fps", "sixty"}, {"--platform", "ios"}, {"--bogus"}, {"scene"}, {"scene", "check"},
-             {"--device", "/nonexistent/device.json"}}) {
+    for (std::vector<const char*> args :
+         std::vector<std::vector<const char*>>{{"--fps", "0"},
+                                               {"--fps", "sixty"},
+                                               {"--platform", "ios"},
+                                               {"--bogus"},
+                                               {"scene"},
+                                               {"scene", "check"},
+                                               {"--device", "/nonexistent/device.json"}}) {
         const Parsed p = Parse(args);
         EXPECT_FALSE(p.invocation) << args[0];
         EXPECT_EQ(p.status, 2) << args[0];
@@ -99,7 +105,8 @@ TEST(Program, SceneCheckPrintsOkOrTheOneErrorLine) {
     std::string out;
     EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/scenarios/scenes/Probe.json"}, out), 0);
     EXPECT_EQ(out, "ok\n");
-    EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/platform/engine/scene/fixtures/scenes/Broken.json"}, out), 1);
+    EXPECT_EQ(RunMain({"scene", "check", PVGAME_TEST_DIR "/platform/engine/scene/fixtures/scenes/Broken.json"}, out),
+              1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
@@ -115,8 +122,10 @@ TEST(Program, AScriptThatCannotBeReadExitsWithStatusTwo) {
     };
     for (const auto& [script, message] : cases) {
         std::string out;
-        EXPECT_EQ(RunMain({"--headless", "--script", script.c_str(), "--data", folder.c_str(), "--user-dir", user.c_str()}, out),
-                  2);
+        EXPECT_EQ(
+            RunMain({"--headless", "--script", script.c_str(), "--data", folder.c_str(), "--user-dir", user.c_str()},
+                    out),
+            2);
         EXPECT_EQ(out, message);
     }
 }
@@ -139,8 +148,8 @@ TEST(Program, TheDemoPlaysTheStartSceneAndPrintsWhatHappened) {
 }
 
 TEST(CommandLine, ThePlayersOptions) {
-    const Parsed p = Parse({"--frames", "120", "--screenshot", "f.png", "--record", "r.scn", "--overview", "4", "--timings",
-                            "t.json", "--fast", "--width", "800", "--height", "600"});
+    const Parsed p = Parse({"--frames", "120", "--screenshot", "f.png", "--record", "r.scn", "--overview", "4",
+                            "--timings", "t.json", "--fast", "--width", "800", "--height", "600"});
     ASSERT_TRUE(p.invocation) << p.err;
     const PlayerRequest& player = p.invocation->player;
     EXPECT_EQ(player.frames, 120);
@@ -165,9 +174,10 @@ TEST(Program, WithoutAWindowThePlayersPicturesAreRefusedAndFramesBoundTheDemo) {
     const std::string user = ::testing::TempDir() + "/pvgame-demo-frames";
     EXPECT_EQ(RunMain({"--screenshot", "x.png", "--user-dir", user.c_str()}, out), 2);
     EXPECT_EQ(out, "--screenshot, --record, --overview and --timings need a window: no display here\n");
-    EXPECT_EQ(RunMain({"--data", PVGAME_TEST_DIR "/scenarios", "--user-dir", user.c_str(), "--fps", "10", "--frames", "3"},
-                      out),
-              0);
+    EXPECT_EQ(
+        RunMain({"--data", PVGAME_TEST_DIR "/scenarios", "--user-dir", user.c_str(), "--fps", "10", "--frames", "3"},
+                out),
+        0);
     EXPECT_NE(out.find("0.3 s of simulated time"), std::string::npos) << out;
     EXPECT_NE(out.find("ran 3 frames"), std::string::npos) << out;
 }

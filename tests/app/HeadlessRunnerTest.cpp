@@ -54,13 +54,15 @@ TEST(HeadlessRunner, ExitStatusAndMessageOfEachKindOfEnding) {
          "t.scn:2: expected Probe ScenarioProbe.count 3, found 0\n"},
         {"frames 1\nexpect field Probe ScenarioProbe.text bye", kExitFailed,
          "t.scn:2: expected Probe ScenarioProbe.text bye, found \"hello\"\n"},
-        {"frames 1\nexpect field Nobody ScenarioProbe.count 0", kExitFailed, "t.scn:2: expected Nobody ScenarioProbe.count 0, found no object Nobody\n"},
+        {"frames 1\nexpect field Nobody ScenarioProbe.count 0", kExitFailed,
+         "t.scn:2: expected Nobody ScenarioProbe.count 0, found no object Nobody\n"},
         {"frames 1\nexpect field Buddy ScenarioProbe.count 0", kExitFailed,
          "t.scn:2: expected Buddy ScenarioProbe.count 0, found no ScenarioProbe on 'Buddy'\n"},
         {"frames 1\nexpect scene Second", kExitFailed, "t.scn:2: expected scene Second, found 'Probe' (index 0)\n"},
         {"frames 1\nfrobnicate", kExitUnusable, "t.scn:2: unknown command 'frobnicate'\n"},
         {"frames 1\nexpect pref level 3", kExitFailed, "t.scn:2: expected pref level 3, found none\n"},
-        {"until-scene Second 0.5", kExitFailed, "t.scn:1: expected scene Second within 0.5 s, found 'Probe' (index 0)\n"},
+        {"until-scene Second 0.5", kExitFailed,
+         "t.scn:1: expected scene Second within 0.5 s, found 'Probe' (index 0)\n"},
         {"until-scene Credits", kExitFailed, "t.scn:1: expected a scene Credits in the build list, found none\n"},
     };
     for (const Case& c : cases) {
@@ -99,9 +101,11 @@ TEST(HeadlessRunner, MessagesShowNumbersOfAnySize) {
     const Case cases[] = {
         {"frames 1\nset Probe ScenarioProbe.value 1e30\nexpect field Probe ScenarioProbe.value 0",
          "t.scn:3: expected Probe ScenarioProbe.value 0, found 1.0000000150474662e+30\n"},
-        {"frames 1\ncall Probe ScenarioProbe.Add 3e38\ncall Probe ScenarioProbe.Scale 2\nexpect field Probe ScenarioProbe.value 0",
+        {"frames 1\ncall Probe ScenarioProbe.Add 3e38\ncall Probe ScenarioProbe.Scale 2\nexpect field Probe "
+         "ScenarioProbe.value 0",
          "t.scn:4: expected Probe ScenarioProbe.value 0, found inf\n"},
-        {"frames 1\ncall Probe ScenarioProbe.Increment 1e38", "t.scn:2: ScenarioProbe.Increment cannot take float 9.999999680285692e+37\n"},
+        {"frames 1\ncall Probe ScenarioProbe.Increment 1e38",
+         "t.scn:2: ScenarioProbe.Increment cannot take float 9.999999680285692e+37\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(RunScript(c.script).err, c.err) << c.script;
 }
@@ -125,7 +129,8 @@ TEST(HeadlessRunner, OneErrorIsOneLine) {
          R"(t.scn:3: expected Probe ScenarioProbe.text x, found "\x1b[31m\"red\"")"},
         {"key \"Esc\\ncape\"", R"(t.scn:1: key: unknown key 'Esc\ncape' (see docs/input.md))"},
         {"pref-set k string \"x\\ny\"\nexpect pref k z", R"(t.scn:2: expected pref k z, found string "x\ny")"},
-        {"frames 1\nexpect field \"Pro\\nbe\" ScenarioProbe.count 1", R"(t.scn:2: expected Pro\nbe ScenarioProbe.count 1, found no object Pro\nbe)"},
+        {"frames 1\nexpect field \"Pro\\nbe\" ScenarioProbe.count 1",
+         R"(t.scn:2: expected Pro\nbe ScenarioProbe.count 1, found no object Pro\nbe)"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunScript(c.script);
@@ -157,7 +162,8 @@ TEST(HeadlessRunner, WaitRunsWholeFramesOfUnscaledTime) {
 TEST(HeadlessRunner, StartsAtTheSceneTheOptionsName) {
     RunSettings settings = FixtureSettings();
     settings.scene = "Second";
-    EXPECT_EQ(RunScript("frames 1\nexpect scene Second\nexpect field SecondMarker ScenarioProbe.text second", settings).status,
+    EXPECT_EQ(RunScript("frames 1\nexpect scene Second\nexpect field SecondMarker ScenarioProbe.text second", settings)
+                  .status,
               kExitPassed);
     settings.scene = "Nowhere";
     const Outcome missing = RunScript("frames 1", settings);
@@ -190,7 +196,8 @@ TEST(HeadlessRunner, WritesTheLogAndTracesCommands) {
     settings.trace = true;
     const Outcome outcome = RunScript("frames 2\ncall Probe ScenarioProbe.Say \"two frames in\"", settings);
     ASSERT_EQ(outcome.status, kExitPassed) << outcome.err;
-    EXPECT_EQ(outcome.err, "[frame 0] t.scn:1: frames 2\n[frame 2] t.scn:2: call Probe ScenarioProbe.Say \"two frames in\"\n");
+    EXPECT_EQ(outcome.err,
+              "[frame 0] t.scn:1: frames 2\n[frame 2] t.scn:2: call Probe ScenarioProbe.Say \"two frames in\"\n");
     std::ifstream log(*settings.logOut);
     std::stringstream text;
     text << log.rdbuf();
@@ -201,9 +208,10 @@ TEST(HeadlessRunner, WritesTheLogAndTracesCommands) {
 TEST(HeadlessRunner, AfterQuitNoFrameRunsButChecksStillDo) {
     std::ostringstream err;
     HeadlessRunner runner(FixtureSettings(), err);
-    const ExitStatus status = runner.RunText("frames 3\nquit\nframes 100\nexpect field Probe ScenarioProbe.framesSeen 4\n"
-                                             "until-scene Second 5",
-                                             "t.scn");
+    const ExitStatus status =
+        runner.RunText("frames 3\nquit\nframes 100\nexpect field Probe ScenarioProbe.framesSeen 4\n"
+                       "until-scene Second 5",
+                       "t.scn");
     EXPECT_EQ(status, kExitFailed);
     EXPECT_EQ(err.str(), "t.scn:5: expected scene Second within 5 s, found 'Probe' (index 0)\n");
     EXPECT_EQ(runner.GetEngine().GetClock().FrameCount(), 4u);

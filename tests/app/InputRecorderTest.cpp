@@ -60,9 +60,7 @@ TEST(InputRecorder, RecordedSessionReplaysToTheSameInputState) {
         }
         e.RunFrame();
     });
-    ASSERT_EQ(session.RunText("frames 2\nkey w\nhold Space 0.1\nframes 20\n", "s.scn"),
-              kExitPassed)
-        << err.str();
+    ASSERT_EQ(session.RunText("frames 2\nkey w\nhold Space 0.1\nframes 20\n", "s.scn"), kExitPassed) << err.str();
     const std::string recorded = recorder.Script();
     EXPECT_NE(recorded.find("key-down W\n"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("key-up Space\n"), std::string::npos) << recorded;
@@ -82,7 +80,8 @@ TEST(InputRecorder, ClosingTheWindowIsWrittenAsQuit) {
     HeadlessRunner session(FixtureSettings(""), err);
     ASSERT_TRUE(session.Prepare());
     Engine& engine = session.GetEngine();
-    auto& recorder = engine.AddService(std::make_unique<InputRecorder>(engine, *engine.Service<Input>(), FixtureSettings("")));
+    auto& recorder =
+        engine.AddService(std::make_unique<InputRecorder>(engine, *engine.Service<Input>(), FixtureSettings("")));
     ASSERT_EQ(session.RunText("frames 4\n", "s.scn"), kExitPassed);
     recorder.MarkQuitFrame();
     engine.Quit();
@@ -97,13 +96,16 @@ TEST(InputRecorder, ThePrefsOfTheStartAreSetAgainFirst) {
     HeadlessRunner session(FixtureSettings("-session"), err);
     ASSERT_TRUE(session.Prepare());
     Engine& engine = session.GetEngine();
-    auto& recorder = engine.AddService(std::make_unique<InputRecorder>(engine, *engine.Service<Input>(), FixtureSettings("-session")));
+    auto& recorder = engine.AddService(
+        std::make_unique<InputRecorder>(engine, *engine.Service<Input>(), FixtureSettings("-session")));
     session.SetBeforeStartScene([&](Engine&) { recorder.NoteStartingPrefs(); });
     PrefsStore& store = *engine.Service<PrefsStore>();
     store.SetInt("selectedlevel", 12);
     store.SetFloat("volume", 0.5f);
     // Prefs a script stores before its start scene count as the start; later ones are the session's.
-    ASSERT_EQ(session.RunText("pref-set \"player name\" string \"Ann \\\"A\\\"\\nB\"\nframes 2\npref-set late int 1\nframes 1\n", "s.scn"),
+    ASSERT_EQ(session.RunText(
+                  "pref-set \"player name\" string \"Ann \\\"A\\\"\\nB\"\nframes 2\npref-set late int 1\nframes 1\n",
+                  "s.scn"),
               kExitPassed)
         << err.str();
     const std::string recorded = recorder.Script();
@@ -113,6 +115,7 @@ TEST(InputRecorder, ThePrefsOfTheStartAreSetAgainFirst) {
 
     std::ostringstream replayErr;
     HeadlessRunner replay(FixtureSettings("-replay"), replayErr);
-    const std::string script = recorded + "expect pref selectedlevel 12\nexpect pref \"player name\" \"Ann \\\"A\\\"\\nB\"\n";
+    const std::string script =
+        recorded + "expect pref selectedlevel 12\nexpect pref \"player name\" \"Ann \\\"A\\\"\\nB\"\n";
     EXPECT_EQ(replay.RunText(script, "r.scn"), kExitPassed) << replayErr.str() << "\n" << script;
 }

@@ -31,9 +31,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(LevelCheck, TheGamesSceneKeepsEveryRule) {
-    EXPECT_EQ(DataFaults(kProject), std::vector<std::string>{});
-}
+TEST(LevelCheck, TheGamesSceneKeepsEveryRule) { EXPECT_EQ(DataFaults(kProject), std::vector<std::string>{}); }
 
 TEST(LevelCheck, NamesTheLevelObjectiveAndEntryOfATunedEntryThatIsNoEnemy) {
     const std::vector<std::string> faults = DataFaults(kBadFixture);
@@ -41,9 +39,11 @@ TEST(LevelCheck, NamesTheLevelObjectiveAndEntryOfATunedEntryThatIsNoEnemy) {
                             "holds 'CheckPoint 0.0', not an enemy spawned from a template"))
         << ::testing::PrintToString(faults);
     // Entries 0, 2 and 5 are enemies: no line for them.
-    for (const std::string& fault : faults) EXPECT_EQ(fault.find("level 0, objective 0, entry 5"), std::string::npos) << fault;
-    EXPECT_TRUE(Has(faults, "level 0, objective 0: a Secure objective that is not the last must be followed by a Rescue, "
-                            "but objective 1 is a Kill"));
+    for (const std::string& fault : faults)
+        EXPECT_EQ(fault.find("level 0, objective 0, entry 5"), std::string::npos) << fault;
+    EXPECT_TRUE(Has(faults,
+                    "level 0, objective 0: a Secure objective that is not the last must be followed by a Rescue, "
+                    "but objective 1 is a Kill"));
     EXPECT_TRUE(Has(faults, "level 1: LevelSetupTable tunes it, but the scene has 1 levels"));
     EXPECT_TRUE(Has(faults, "tag 'camcontrol': 0 objects have it, but the gameplay manager finds the camera point "
                             "switcher by it, so there must be one"));
@@ -55,7 +55,8 @@ TEST(LevelCheck, PlaysLevel0ToSeeThatItsPlayControlStartsPlay) {
     EXPECT_EQ(LevelCheck::Run(settings, kProject + "/scenes/PV_GamePlay.json"), std::vector<std::string>{});
     // The game's scene with a play control that only hides itself.
     const std::vector<std::string> faults = LevelCheck::Run(settings, kBadFixture + "/scenes/PlayWithoutStart.json");
-    EXPECT_EQ(faults, std::vector<std::string>{"level 0: the play control 'Play' does not call the manager's StartGame"});
+    EXPECT_EQ(faults,
+              std::vector<std::string>{"level 0: the play control 'Play' does not call the manager's StartGame"});
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tests/combat/CombatWorld.h"
 #include "combat/DamageManager.h"
 #include "platform/kit/CharacterHealth.h"
+#include "tests/combat/CombatWorld.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/combat/CombatWorld.h"
 #include "combat/DamageManager.h"
 #include "platform/engine/time/Random.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/GunHit.h"
 #include "platform/kit/Weapon.h"
 #include "platform/ui/Image.h"
+#include "tests/combat/CombatWorld.h"
 
 namespace {
 
@@ -33,10 +33,8 @@ TEST(DamageManager, TaggedActorsLoseHitPointsAndBlowUpOnTheHitThatUsesThemUp) {
         std::vector<int> hits;
     };
     const Case cases[] = {
-        {"Tank", 500, {100, 100, 100, 100, 100}},
-        {"Tank", 500, {450, 100}},
-        {"Car", 400, {100, 100, 100, 100}},
-        {"Turret", 400, {250, 150}},
+        {"Tank", 500, {100, 100, 100, 100, 100}}, {"Tank", 500, {450, 100}},
+        {"Car", 400, {100, 100, 100, 100}},       {"Turret", 400, {250, 150}},
         {"Armoured Drone", 400, {399, 1}},
     };
     for (const Case& c : cases) {
@@ -272,5 +270,6 @@ TEST(DamageManager, TheInPlaceRestartCancelsTheFailThatTheKitsDeathReportLeftPen
     EXPECT_EQ(world.Manager().State, GameStates::Start);
     EXPECT_EQ(world.engine.GetClock().TimeScale(), 1);
     EXPECT_EQ(world.Errors(), std::vector<std::string>{});
-    for (const std::string& event : world.Events()) EXPECT_NE(event.rfind("level_started_GamePlay_Fail", 0), 0u) << event;
+    for (const std::string& event : world.Events())
+        EXPECT_NE(event.rfind("level_started_GamePlay_Fail", 0), 0u) << event;
 }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/combat/CombatWorld.h"
 #include "combat/RocketColisionChecker.h"
 #include "combat/bulletsManager.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/time/Random.h"
 #include "platform/kit/GunHit.h"
+#include "tests/combat/CombatWorld.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ TEST(RocketColisionChecker, ADestroyedExplosiveBlowsUpTheObjectLinkedToItsIndexO
         pv::GunHit::Deal(world.Object(c.barrel), 50);
 
         for (const char* name : others)
-            EXPECT_EQ(world.Object(name).IsActiveSelf(), name != std::string(c.barrel) && name != std::string(c.linked)) << name;
+            EXPECT_EQ(world.Object(name).IsActiveSelf(), name != std::string(c.barrel) && name != std::string(c.linked))
+                << name;
         EXPECT_EQ(ExplosionPositions(world), (std::vector<pv::Vec3>{barrel, linked}));
         EXPECT_EQ(world.TimesHeard("expsound"), 2);
         EXPECT_EQ(world.TimesLogged("Obj Destroyed", mark), 1);
@@ -128,9 +129,11 @@ TEST(RocketColisionChecker, MissingEntriesAreNamedAndTheRestOfTheBlowUpStands) {
     EXPECT_FALSE(world.Object("Generator").IsActiveSelf());
     EXPECT_FALSE(world.Object("Barrel 2").IsActiveSelf());
     EXPECT_TRUE(world.Object("Tank").IsActiveSelf());
-    EXPECT_EQ(world.Errors(mark), (std::vector<std::string>{
-        "RocketColisionChecker: Mission_OBJ has no object for level 0; give every level whose mission object can be destroyed an entry",
-        "RocketColisionChecker: Explosives[2] has no object in Assosiated_Obj at the same index"}));
+    EXPECT_EQ(world.Errors(mark),
+              (std::vector<std::string>{
+                  "RocketColisionChecker: Mission_OBJ has no object for level 0; give every level whose mission object "
+                  "can be destroyed an entry",
+                  "RocketColisionChecker: Explosives[2] has no object in Assosiated_Obj at the same index"}));
 }
 
 TEST(RocketColisionChecker, ATrafficCarRunningIntoItsObjectBreaksIntoSevenFlyingPiecesGoneAfterThreeSeconds) {
@@ -145,7 +148,7 @@ TEST(RocketColisionChecker, ATrafficCarRunningIntoItsObjectBreaksIntoSevenFlying
 
     EXPECT_FALSE(car.IsActiveSelf());
     EXPECT_EQ(ExplosionPositions(world), std::vector<pv::Vec3>{position});
-    const std::vector<std::string> names = {"Wreck", "Wreck Hood", "Wreck Roof", "Wreck Wheel FL",
+    const std::vector<std::string> names = {"Wreck",          "Wreck Hood",     "Wreck Roof",    "Wreck Wheel FL",
                                             "Wreck Wheel FR", "Wreck Wheel RL", "Wreck Wheel RR"};
     std::vector<pv::Ref<pv::GameObject>> pieces;
     for (const std::string& name : names) {

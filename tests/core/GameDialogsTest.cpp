@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/GameplayRig.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "tests/core/GameplayRig.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST_F(GameDialogsTest, EveryOperationCompletesWithoutTheOptionalControls) {
     Dialogs().GameControls = nullptr;
     Dialogs().mobileControls = nullptr;
     for (const char* op : {"ClearUI", "ShowUI", "Dia_Paused", "Dia_Resume", "Dia_Rate", "Dia_Failed",
-                           "Dia_Restart_Custom", "Dia_TimesUp", "Dia_Success", "Btn_Main", "Btn_Restart",
-                           "Btn_Next", "Btn_Resume", "PlayGame", "HideBanner", "ShowAdd"})
+                           "Dia_Restart_Custom", "Dia_TimesUp", "Dia_Success", "Btn_Main", "Btn_Restart", "Btn_Next",
+                           "Btn_Resume", "PlayGame", "HideBanner", "ShowAdd"})
         EXPECT_TRUE(engine.Invoke(Dialogs(), op)) << op;
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -74,9 +74,9 @@ TEST_F(GameDialogsTest, TimeScaleAfterEachDialog) {
         const char* op;
         float before;
         float after;
-    } cases[] = {{"Dia_Paused", 1, 0},     {"Dia_TimesUp", 1, 0}, {"Dia_Restart_Custom", 0, 1}, {"Btn_Restart", 0, 1},
-                 {"Btn_Next", 0, 1},       {"Btn_Resume", 0, 1},  {"Dia_Rate", 1, 1},           {"Dia_Rate", 0, 0},
-                 {"Dia_Resume", 0, 0},     {"Btn_Main", 0, 0}};
+    } cases[] = {{"Dia_Paused", 1, 0}, {"Dia_TimesUp", 1, 0}, {"Dia_Restart_Custom", 0, 1}, {"Btn_Restart", 0, 1},
+                 {"Btn_Next", 0, 1},   {"Btn_Resume", 0, 1},  {"Dia_Rate", 1, 1},           {"Dia_Rate", 0, 0},
+                 {"Dia_Resume", 0, 0}, {"Btn_Main", 0, 0}};
     PlayLevel(1);
     for (const auto& c : cases) {
         engine.GetClock().SetTimeScale(c.before);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/GameplayRig.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameplayRig.h"
 
 namespace {
 

@@ -42,7 +42,8 @@ TEST_F(PermissionDialogueTest, TheFirstRunAsksAndStoresTheAnswerAtOnce) {
         EXPECT_EQ(fresh.store.GetInt("result_gdpr", -1), agree ? 1 : 0);
         EXPECT_EQ(fresh.store.GetInt("firstTime", -1), 1);
         EXPECT_EQ(fresh.store.SaveCount(), 1);
-        EXPECT_EQ(dialog.privacyText->GetText(), agree ? dialog.consentMessageAccepted : dialog.consentMessageDisagreed);
+        EXPECT_EQ(dialog.privacyText->GetText(),
+                  agree ? dialog.consentMessageAccepted : dialog.consentMessageDisagreed);
         EXPECT_TRUE(fresh.Made("Close").IsActiveSelf());
         EXPECT_FALSE(fresh.Made("Answers").IsActiveSelf());
     }
@@ -56,7 +57,8 @@ TEST_F(PermissionDialogueTest, ALaterRunGoesStraightOn) {
 }
 
 TEST_F(PermissionDialogueTest, ThePrivacyAddressComesFromTheBuildSettings) {
-    auto& urls = world.engine.AddService(std::make_unique<pv::UrlOpener>(world.engine.GetClock(), world.engine.GetLog(), false));
+    auto& urls =
+        world.engine.AddService(std::make_unique<pv::UrlOpener>(world.engine.GetClock(), world.engine.GetLog(), false));
     EXPECT_EQ(permissionDialogue::PrivacyAddressIn(std::string(PVGAME_TEST_DIR) + "/frontend/fixtures/assets"),
               "http://127.0.0.1:8080/privacy-test.html");
     EXPECT_EQ(permissionDialogue::PrivacyAddressIn("/nonexistent"), "");
@@ -76,8 +78,10 @@ protected:
         menu = &object.Add<MainMenu>();
         menu->buttonSound = world.clickClip.get();
         menu->dialogexit = world.Object("Dialog", false);
-        for (auto [field, name] : {std::pair{&menu->play, "play"}, {&menu->feedback, "feedback"},
-                                   {&menu->exitbt, "exitbt"}, {&menu->playerobj1, "player"}})
+        for (auto [field, name] : {std::pair{&menu->play, "play"},
+                                   {&menu->feedback, "feedback"},
+                                   {&menu->exitbt, "exitbt"},
+                                   {&menu->playerobj1, "player"}})
             *field = world.Object(name);
         object.Activate();
         world.engine.RunFrame();

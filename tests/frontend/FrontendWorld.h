@@ -45,7 +45,8 @@ public:
     std::vector<std::string> Events() {
         std::vector<std::string> out;
         const auto names = analytics.Names();
-        for (std::size_t i = eventMark; i < names.size(); ++i) out.push_back(names[i].substr(std::string("level_started_").size()));
+        for (std::size_t i = eventMark; i < names.size(); ++i)
+            out.push_back(names[i].substr(std::string("level_started_").size()));
         return out;
     }
     void Mark() { eventMark = analytics.Names().size(); }

@@ -47,7 +47,8 @@ protected:
     std::vector<std::pair<std::string, double>> Heard() const {
         std::vector<std::pair<std::string, double>> out;
         for (const pv::AudioEvent& e : world.audio.Events())
-            if (e.kind == pv::AudioEvent::Kind::Play) out.emplace_back(e.clip, std::round((e.time - startedAt) * 10) / 10);
+            if (e.kind == pv::AudioEvent::Kind::Play)
+                out.emplace_back(e.clip, std::round((e.time - startedAt) * 10) / 10);
         return out;
     }
     FrontendWorld world;
@@ -80,7 +81,9 @@ TEST_F(Doom_TweenerTest, EntranceSlidesTheButtonsInOnTheirSoundsEvenWithOneMissi
     world.RunSeconds(3);
     EXPECT_EQ(play.AnchoredPosition(), pv::Vec2(0, 0));
     using Heard = std::vector<std::pair<std::string, double>>;
-    EXPECT_EQ(this->Heard(), (Heard{{"tick", 1}, {"tick", 2}, {"tick", 2.5}, {"tick", 3}, {"tick", 3.5}, {"bounce", 5}, {"whoosh", 5.5}}));
+    EXPECT_EQ(
+        this->Heard(),
+        (Heard{{"tick", 1}, {"tick", 2}, {"tick", 2.5}, {"tick", 3}, {"tick", 3.5}, {"bounce", 5}, {"whoosh", 5.5}}));
     // After its bounce the play button pulses without end.
     world.RunSeconds(0.25);
     EXPECT_GT(play.GetTransform().LocalScale().x, 1.05f);
@@ -123,7 +126,7 @@ TEST(MenuHelpersTest, MovementCameraCirclesItsPointAtTwentyDegreesPerSecondTimes
     mover.target = centre;
     mover.speedMove = 0.5f;
     camera.Activate();
-    world.engine.RunFrame(); // the start takes the point; the first step turns 1/60 s
+    world.engine.RunFrame();                       // the start takes the point; the first step turns 1/60 s
     centre.GetTransform().SetPosition({50, 0, 0}); // taken once: moving the target later changes nothing
     world.RunSeconds(9 - 1.0 / 60);
     const pv::Vec3 p = camera.GetTransform().Position();
@@ -179,9 +182,11 @@ TEST(MenuHelpersTest, SmallSceneHelpers) {
 
 TEST(MenuHelpersTest, RateAndMoreGamesButtonsOpenTheStoreThroughTheFacadeFoundAtStart) {
     FrontendWorld world;
-    auto& ads = world.engine.AddService(std::make_unique<pv::EmbeddedAdMediationService>(world.engine, pv::AdPlacements{}));
+    auto& ads =
+        world.engine.AddService(std::make_unique<pv::EmbeddedAdMediationService>(world.engine, pv::AdPlacements{}));
     world.engine.ExposeService<pv::AdMediationService>(ads);
-    auto& urls = world.engine.AddService(std::make_unique<pv::UrlOpener>(world.engine.GetClock(), world.engine.GetLog(), false));
+    auto& urls =
+        world.engine.AddService(std::make_unique<pv::UrlOpener>(world.engine.GetClock(), world.engine.GetLog(), false));
     world.engine.CreateObject("HalvardAds").Add<HalvardAds>();
     pv::GameObject& rate = world.Object("Rate");
     rate.Add<pv::Button>();

@@ -25,8 +25,11 @@ protected:
         scene->LevelSelection = world.Object("LevelSelection", false);
         scene->ExitPanel = world.Object("ExitPanel", false);
         scene->PrivacySubPanel = world.Object("PrivacySubPanel", false);
-        for (auto [field, name] : {std::pair{&scene->Playbtn, "Play"}, {&scene->RateBtn, "Rate"}, {&scene->Morebtn, "More"},
-                                   {&scene->ExitBtn, "Exit"}, {&scene->PrivacyBtn, "Privacy"}})
+        for (auto [field, name] : {std::pair{&scene->Playbtn, "Play"},
+                                   {&scene->RateBtn, "Rate"},
+                                   {&scene->Morebtn, "More"},
+                                   {&scene->ExitBtn, "Exit"},
+                                   {&scene->PrivacyBtn, "Privacy"}})
             *field = world.Object(name);
         scene->loading = world.Object("Loading", false);
         scene->loadingslider = world.Object("Bar").Add<pv::Slider>();
@@ -74,7 +77,8 @@ TEST_F(PV_MainSceneTest, ButtonsSwitchPanelsPlayTheClickAndSendTheirEvents) {
     scene->OnClickNo();
     EXPECT_FALSE(Active("ExitPanel"));
     EXPECT_EQ(world.Clicks(), 8);
-    EXPECT_EQ(world.Events(), (Lines{"Play _MainMenu", "Rate _MainMenu", "More _MainMenu", "Exit _MainMenu", "Exit_No_MainMenu"}));
+    EXPECT_EQ(world.Events(),
+              (Lines{"Play _MainMenu", "Rate _MainMenu", "More _MainMenu", "Exit _MainMenu", "Exit_No_MainMenu"}));
     EXPECT_FALSE(world.engine.QuitRequested());
 
     scene->OnClickYes();

@@ -119,8 +119,7 @@ protected:
     }
     lift_module& Graph() { return *host->GetGraph(); }
 
-    pv::GameObject *root = nullptr, *car = nullptr, *call1 = nullptr, *call2 = nullptr, *up = nullptr,
-                   *down = nullptr;
+    pv::GameObject *root = nullptr, *car = nullptr, *call1 = nullptr, *call2 = nullptr, *up = nullptr, *down = nullptr;
     lift_module_Component* host = nullptr;
 };
 

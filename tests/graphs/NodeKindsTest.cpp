@@ -82,10 +82,9 @@ TEST_F(NodeKindsTest, CompareGameObjects) {
         pv::GameObject* b;
         bool byTag, byName, same;
     } cases[] = {
-        {&a, &a, false, false, true},           {&a, &sameName, false, false, false},
-        {&a, &sameName, false, true, true},     {&a, &other, false, true, false},
-        {&a, &other, true, false, false},       {&a, &sameName, true, true, true},
-        {&a, nullptr, false, true, false},      {nullptr, &a, false, true, false},
+        {&a, &a, false, false, true},      {&a, &sameName, false, false, false}, {&a, &sameName, false, true, true},
+        {&a, &other, false, true, false},  {&a, &other, true, false, false},     {&a, &sameName, true, true, true},
+        {&a, nullptr, false, true, false}, {nullptr, &a, false, true, false},
     };
     for (const Case& c : cases) {
         pv::CompareGameObjects node;
@@ -136,7 +135,8 @@ TEST_F(NodeKindsTest, GetParentWithoutParentWarnsAndGivesNothing) {
     node.Target = Object("alone");
     node.In(engine);
     EXPECT_FALSE(node.Parent);
-    EXPECT_EQ(LogCount("Quorvo: (Node - Get Parent): The specified Target GameObject does not have a parent (was null)."), 1);
+    EXPECT_EQ(
+        LogCount("Quorvo: (Node - Get Parent): The specified Target GameObject does not have a parent (was null)."), 1);
 }
 
 TEST_F(NodeKindsTest, HasTagAndAddForce) {
@@ -181,7 +181,8 @@ TEST_F(NodeKindsTest, AListItemPastTheEndIsEmpty) {
 TEST_F(NodeKindsTest, PlayingBackwardsStartsAtTheClipsEnd) {
     pv::GameObject& door = Object("door");
     auto& player = door.Add<pv::Animation>();
-    auto& clip = static_cast<pv::AnimationClip&>(engine.Assets().Add("anims/Open", pv::AnimationClip::Make("Open", 1.5f)));
+    auto& clip =
+        static_cast<pv::AnimationClip&>(engine.Assets().Add("anims/Open", pv::AnimationClip::Make("Open", 1.5f)));
     player.AddClip(&clip, "Open");
     pv::PlayAnimation node;
     int finished = 0;

@@ -17,7 +17,8 @@ TEST(GameplayScene, EveryLevelStartsCleanlyAndPlaysObjectiveByObjectiveToItsResu
         const std::size_t mark = world.LogMark();
         world.StartLevel(level);
         EXPECT_EQ(world.LinesAtLeast(LogLevel::Warning, mark), std::vector<std::string>{});
-        EXPECT_EQ(world.Controller().missionstatement->GetText(), world.Controller().Levels[static_cast<std::size_t>(level)]);
+        EXPECT_EQ(world.Controller().missionstatement->GetText(),
+                  world.Controller().Levels[static_cast<std::size_t>(level)]);
         ObjectiveHandler& h = world.Handler();
         const int count = static_cast<int>(h.AllObjectives[static_cast<std::size_t>(level)].All.size());
         for (int i = 0; i < count; ++i) {
@@ -34,7 +35,7 @@ TEST(GameplayScene, EveryLevelStartsCleanlyAndPlaysObjectiveByObjectiveToItsResu
         // After levels 2 and 5 a fresh install is asked to rate the game first.
         const bool rated = level == 2 || level == 5;
         EXPECT_TRUE(world.Object(rated ? "RateUsPanel" : "SuccessPanel").IsActiveSelf());
-        EXPECT_EQ(world.Object("Next").IsActiveSelf(), level < 20); // no next level after the last
+        EXPECT_EQ(world.Object("Next").IsActiveSelf(), level < 20);                 // no next level after the last
         EXPECT_EQ(world.LinesAtLeast(LogLevel::Warning, mark), world.Errors(mark)); // no warnings at all
     }
 }
@@ -53,7 +54,7 @@ TEST(GameplayScene, ASoldierWalkingIntoTheWallStopsAtIt) {
     const Vec3 at = guard.GetTransform().Position();
     EXPECT_LT(at.z, 62.0f);
     EXPECT_GT(at.z, 60.0f); // it did walk up to the wall
-    EXPECT_GT(at.y, -0.5f);  // and stood on the ground
+    EXPECT_GT(at.y, -0.5f); // and stood on the ground
 }
 
 TEST(GameplayScene, EnemiesOfTheFirstObjectiveGetTheirLevelsTuning) {
@@ -62,13 +63,10 @@ TEST(GameplayScene, EnemiesOfTheFirstObjectiveGetTheirLevelsTuning) {
         float sight, friendHurt, minStand, maxStand;
     };
     const Case cases[] = {
-        {0, 0, 25, 20, 5, 7},   // given H 10, then 20
-        {0, 3, 25, 10, 5, 20},  // untuned
-        {0, 5, 25, 30, 5, 100},
-        {3, 13, 35, 10, 5, 60},
-        {11, 7, 40, 20, 5, 40},
-        {19, 1, 25, 10, 5, 40},
-        {20, 1, 25, 10, 5, 7},  // level 20 spawns with a maximum stand distance of 7
+        {0, 0, 25, 20, 5, 7},  // given H 10, then 20
+        {0, 3, 25, 10, 5, 20}, // untuned
+        {0, 5, 25, 30, 5, 100}, {3, 13, 35, 10, 5, 60}, {11, 7, 40, 20, 5, 40},
+        {19, 1, 25, 10, 5, 40}, {20, 1, 25, 10, 5, 7}, // level 20 spawns with a maximum stand distance of 7
         {20, 3, 40, 20, 5, 7},
     };
     for (const Case& c : cases) {
@@ -95,12 +93,12 @@ TEST(GameplayScene, LevelsChangeTheSharedWallAndGroundLooksAndTheLight) {
         MissionWorld world(ProjectFolder());
         world.StartLevel(c.level);
         ObjectiveHandler& h = world.Handler();
-        const Ref<Material> walls[] = {h.WallMAtOriganal, h.WallMatChnageLevel1, h.WallMatChnageLevel2,
+        const Ref<Material> walls[] = {h.WallMAtOriganal,     h.WallMatChnageLevel1, h.WallMatChnageLevel2,
                                        h.WallMatChnageLevel3, h.WallMatChnageLevel4, h.WallMatChnageLevel5,
                                        h.WallMatChnageLevel6};
-        const Ref<Material> grounds[] = {h.GroundMAtOriganal, h.GroundMatChnageLevel1, h.GroundMatChnageLevel2,
-                                         h.GroundMatChnageLevel3, h.GroundMatChnageLevel4,
-                                         h.GroundMatChnageLevel5, h.GroundMatChnageLevel6};
+        const Ref<Material> grounds[] = {h.GroundMAtOriganal,     h.GroundMatChnageLevel1, h.GroundMatChnageLevel2,
+                                         h.GroundMatChnageLevel3, h.GroundMatChnageLevel4, h.GroundMatChnageLevel5,
+                                         h.GroundMatChnageLevel6};
         // The originals of the scene files, as loaded by an engine that ran no level.
         const Color wallBefore{0.55f, 0.52f, 0.48f, 1}, groundBefore{0.35f, 0.42f, 0.3f, 1};
         EXPECT_EQ(h.WallMAtOriganal->GetColor(), c.look ? walls[c.look]->GetColor() : wallBefore);

@@ -34,7 +34,8 @@ TEST(LevelIntro, SchedulesPointSwitchesOnlyForTwoOrMorePointsAndEndsInTheNextFra
         EXPECT_FALSE(introObject.IsActiveSelf());
         EXPECT_FALSE(intro.Cam->GetGameObject().IsActiveSelf());
         EXPECT_FALSE(intro.IsCallPending("SwitchDummy"));
-        for (const CamDummyDelay& point : intro.CamDummies) EXPECT_FALSE(point.CamDummy->GetGameObject().IsActiveSelf());
+        for (const CamDummyDelay& point : intro.CamDummies)
+            EXPECT_FALSE(point.CamDummy->GetGameObject().IsActiveSelf());
         EXPECT_EQ(world.Manager().State, GameStates::Start);
         EXPECT_EQ(world.Errors(mark), std::vector<std::string>{});
     }

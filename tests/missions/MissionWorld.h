@@ -82,7 +82,9 @@ public:
     GameManager_KX7& Manager() { return *GameManager_KX7::instance; }
     GameDialogs_KX7& Dialogs() { return *GameDialogs_KX7::instance; }
     Objective& CurrentLevelObjective(int index) {
-        return Handler().AllObjectives.at(static_cast<std::size_t>(Handler().currentLevel)).All.at(static_cast<std::size_t>(index));
+        return Handler()
+            .AllObjectives.at(static_cast<std::size_t>(Handler().currentLevel))
+            .All.at(static_cast<std::size_t>(index));
     }
     /// The copy spawned for entry k of an objective of the running level.
     pv::GameObject* Spawned(int objective, int entry) {

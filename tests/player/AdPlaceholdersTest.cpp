@@ -36,9 +36,8 @@ TEST(AdPlaceholders, SuccessDialogAdsLieWhereTheFacadeAskedForThem) {
         if (engine.GetClock().FrameCount() == 6) before = after;
     });
     ASSERT_EQ(
-        runner.RunText(
-            "frames 5\nclick Play\nframes 2\ncall \"Main Camera\" GameDialogs_KX7.Dia_Success\nframes 70\n",
-            "t.scn"),
+        runner.RunText("frames 5\nclick Play\nframes 2\ncall \"Main Camera\" GameDialogs_KX7.Dia_Success\nframes 70\n",
+                       "t.scn"),
         kExitPassed)
         << err.str();
     EXPECT_TRUE(before.empty()) << "nothing shows before the dialog";

@@ -19,7 +19,8 @@ Picture::Picture(const std::filesystem::path& file) {
 
 Picture::Rgb Picture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {-1, -1, -1};
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
 }
 

@@ -25,8 +25,9 @@ TEST(PlayState, PlayOnlyBetweenStartAndPause) {
         engine.RunFrame();
         playing.push_back(PlayState::IsPlaying(engine));
     });
-    ASSERT_EQ(runner.RunText("frames 5\nclick Play\nframes 2\nclick Pause\nframes 2\nclick Resume\nframes 2\n", "t.scn"),
-              kExitPassed)
+    ASSERT_EQ(
+        runner.RunText("frames 5\nclick Play\nframes 2\nclick Pause\nframes 2\nclick Resume\nframes 2\n", "t.scn"),
+        kExitPassed)
         << err.str();
     ASSERT_EQ(playing.size(), 12u);
     EXPECT_FALSE(playing[5]) << "before the play button";

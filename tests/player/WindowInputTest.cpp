@@ -124,9 +124,9 @@ TEST(WindowKeys, ArriveAsTheGamesCodes) {
     Input& input = engine.AddService(std::make_unique<Input>(engine.GetClock()));
     WindowInput window(input);
     const std::pair<SDL_Keycode, KeyCode> keys[] = {
-        {SDLK_w, KeyCode::W},           {SDLK_ESCAPE, KeyCode::Escape},   {SDLK_AC_BACK, KeyCode::Escape},
-        {SDLK_UP, KeyCode::UpArrow},    {SDLK_1, KeyCode::Digit1},        {SDLK_LSHIFT, KeyCode::LeftShift},
-        {SDLK_KP_5, KeyCode::Keypad5},  {SDLK_F3, KeyCode::F3},           {SDLK_SPACE, KeyCode::Space},
+        {SDLK_w, KeyCode::W},          {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_UP, KeyCode::UpArrow},   {SDLK_1, KeyCode::Digit1},      {SDLK_LSHIFT, KeyCode::LeftShift},
+        {SDLK_KP_5, KeyCode::Keypad5}, {SDLK_F3, KeyCode::F3},         {SDLK_SPACE, KeyCode::Space},
     };
     for (auto [sdl, key] : keys) {
         SDL_Event e{};

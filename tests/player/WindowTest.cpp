@@ -91,9 +91,9 @@ TEST(PlayerWindow, ResizedWindowKeepsTheInterfaceAnchored) {
     const auto folder = ScratchFolder("resized");
     WriteFrameFixture(folder / "data");
     const auto shot = folder / "frame.png";
-    const RunResult run = RunGame({"--data", (folder / "data").string(), "--user-dir", (folder / "user").string(),
-                                   "--frames", "2", "--fast", "--width", "960", "--height", "540", "--screenshot",
-                                   shot.string()});
+    const RunResult run =
+        RunGame({"--data", (folder / "data").string(), "--user-dir", (folder / "user").string(), "--frames", "2",
+                 "--fast", "--width", "960", "--height", "540", "--screenshot", shot.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const Picture p(shot);
     ASSERT_EQ(p.Width(), 960);
@@ -143,8 +143,8 @@ TEST(PlayerWindow, RecordedSessionReplaysHeadlessToTheSameState) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string recorded = ReadFile(recording);
     std::smatch position;
-    ASSERT_TRUE(std::regex_search(recorded, position,
-                                  std::regex(R"re(expect position @Player "\(([-0-9.e]+), [-0-9.e]+, ([-0-9.e]+)\)")re")))
+    ASSERT_TRUE(std::regex_search(
+        recorded, position, std::regex(R"re(expect position @Player "\(([-0-9.e]+), [-0-9.e]+, ([-0-9.e]+)\)")re")))
         << recorded;
     EXPECT_GT(std::abs(std::stod(position[1])) + std::abs(std::stod(position[2])), 1.0) << "the player walked";
 
@@ -176,7 +176,8 @@ TEST(PlayerWindow, MenuFrameShowsItsTitle) {
 TEST(PlayerWindow, OverviewShowsTheLevelFromAbove) {
     const auto folder = ScratchFolder("overview");
     const auto shot = folder / "level0.png";
-    const RunResult run = RunGame({"--overview", "0", "--width", "640", "--height", "480", "--screenshot", shot.string()});
+    const RunResult run =
+        RunGame({"--overview", "0", "--width", "640", "--height", "480", "--screenshot", shot.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const Picture p(shot);
     ASSERT_EQ(p.Width(), 640);
@@ -210,9 +211,9 @@ TEST(PlayerWindow, FramesCountsTheFramesOfAScriptToo) {
     // A script longer than --frames stops there (its later lines never run); a shorter one plays on.
     for (const Case c : {Case{"long.scn", "10", "10 frames"}, Case{"short.scn", "8", "8 frames"}}) {
         const auto recording = folder / (std::string(c.script) + ".rec");
-        const RunResult run = RunGame({"--data", (folder / "data").string(), "--user-dir", (folder / "user").string(),
-                                       "--script", (folder / c.script).string(), "--frames", c.frames, "--fast",
-                                       "--record", recording.string()});
+        const RunResult run =
+            RunGame({"--data", (folder / "data").string(), "--user-dir", (folder / "user").string(), "--script",
+                     (folder / c.script).string(), "--frames", c.frames, "--fast", "--record", recording.string()});
         EXPECT_EQ(run.status, 0) << c.script << ": " << run.err;
         EXPECT_NE(ReadFile(recording).find(c.recorded), std::string::npos) << ReadFile(recording);
     }
@@ -228,7 +229,8 @@ TEST(PlayerWindow, RealClicksAndTheBackKeyReachTheControls) {
     const auto recording = folder / "session.scn", status = folder / "status";
     const std::string game = GameCommand({"--scene", "PV_GamePlay", "--frames", "420", "--record", recording.string(),
                                           "--user-dir", (folder / "u1").string()});
-    ASSERT_EQ(std::system(("(" + game + " >/dev/null 2>&1; echo $? > " + ShellQuoted(status.string()) + ") &").c_str()), 0);
+    ASSERT_EQ(std::system(("(" + game + " >/dev/null 2>&1; echo $? > " + ShellQuoted(status.string()) + ") &").c_str()),
+              0);
     const std::string person = "id=$(timeout 30 xdotool search --sync --name '^pvgame$' | head -1) && sleep 1 && "
                                "xdotool mousemove --window $id 640 560 click 1 && sleep 0.5 && "
                                "xdotool key --window $id Escape && sleep 0.3 && "
@@ -242,8 +244,8 @@ TEST(PlayerWindow, RealClicksAndTheBackKeyReachTheControls) {
     EXPECT_NE(recorded.find("key-down Escape"), std::string::npos) << recorded;
     WriteFile(folder / "replay.scn", recorded + "expect field %GameManager_KX7 GameManager_KX7.State Paused\n"
                                                 "expect active PausedPanel true\n");
-    const RunResult replay = RunGame({"--headless", "--script", (folder / "replay.scn").string(), "--scene", "PV_GamePlay",
-                                      "--user-dir", (folder / "u2").string()});
+    const RunResult replay = RunGame({"--headless", "--script", (folder / "replay.scn").string(), "--scene",
+                                      "PV_GamePlay", "--user-dir", (folder / "u2").string()});
     EXPECT_EQ(replay.status, 0) << replay.err << recorded;
 }
 

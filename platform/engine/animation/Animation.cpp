@@ -54,8 +54,10 @@ bool Animation::Play(const std::string& name) {
     const float length = target->Length();
     // A clip that ran out in the direction it now plays starts again from the other end.
     if (!target->playing_ && target->EffectiveWrapMode() == WrapMode::Once) {
-        if (target->speed >= 0 && target->time >= length) target->time = 0;
-        else if (target->speed < 0 && target->time <= 0) target->time = length;
+        if (target->speed >= 0 && target->time >= length)
+            target->time = 0;
+        else if (target->speed < 0 && target->time <= 0)
+            target->time = length;
     }
     target->playing_ = true;
     return true;

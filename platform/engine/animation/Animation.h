@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/object/Ref.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimationState.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 
@@ -19,10 +19,10 @@ class Animation final : public Behaviour {
 public:
     ~Animation() override;
 
-    Ref<AnimationClip> clip;                 ///< the default clip
-    std::vector<Ref<AnimationClip>> clips;   ///< every clip, in order
+    Ref<AnimationClip> clip;               ///< the default clip
+    std::vector<Ref<AnimationClip>> clips; ///< every clip, in order
     bool playAutomatically = true;
-    WrapMode wrapMode = WrapMode::Default;   ///< applied to every state that keeps Default
+    WrapMode wrapMode = WrapMode::Default; ///< applied to every state that keeps Default
 
     /// Plays the default clip (false without one).
     bool Play();

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/animation/WrapMode.h"
+#include "platform/engine/files/Asset.h"
 
 namespace pv {
 
@@ -13,7 +13,7 @@ class Engine;
 class AnimationClip final : public Asset {
 public:
     std::string name;
-    float length = 1;   ///< seconds
+    float length = 1; ///< seconds
     float frameRate = 60;
     WrapMode wrapMode = WrapMode::Default;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/object/Ref.h"
 #include "platform/engine/animation/AnimationClip.h"
+#include "platform/engine/object/Ref.h"
 
 namespace pv {
 

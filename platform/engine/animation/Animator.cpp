@@ -42,9 +42,9 @@ Animator::Slot* Animator::Find(const std::string& name, AnimatorParameterType ty
     if (it != values_.end() && (it->second.type == type || (isFlag(type) && isFlag(it->second.type))))
         return &it->second;
     if (warned_.insert(name).second) {
-        const std::string problem = it == values_.end() ? "does not exist"
-                                                        : std::string("is a ") + KindName(it->second.type) +
-                                                              ", not a " + KindName(type);
+        const std::string problem =
+            it == values_.end() ? "does not exist"
+                                : std::string("is a ") + KindName(it->second.type) + ", not a " + KindName(type);
         GetEngine().GetLog().Warning("Animator on '" + Name() + "': parameter '" + name + "' " + problem);
     }
     return nullptr;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/animation/AnimatorParameter.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/animation/AnimatorParameter.h"
 
 namespace pv {
 

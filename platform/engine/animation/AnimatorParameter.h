@@ -10,8 +10,10 @@ namespace pv {
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 /// The names scene files and scenarios use.
 inline constexpr EnumEntry<AnimatorParameterType> kAnimatorParameterTypeNames[] = {
-    {"Float", AnimatorParameterType::Float}, {"Int", AnimatorParameterType::Int},
-    {"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}};
+    {"Float", AnimatorParameterType::Float},
+    {"Int", AnimatorParameterType::Int},
+    {"Bool", AnimatorParameterType::Bool},
+    {"Trigger", AnimatorParameterType::Trigger}};
 
 /// One declared parameter of an Animator, with its starting value.
 struct AnimatorParameter {

@@ -12,8 +12,10 @@ enum class WrapMode {
     ClampForever = 8, ///< holds the end pose and keeps playing
 };
 /// The names scene files and scenarios use.
-inline constexpr EnumEntry<WrapMode> kWrapModeNames[] = {
-    {"Default", WrapMode::Default}, {"Once", WrapMode::Once}, {"Loop", WrapMode::Loop},
-    {"PingPong", WrapMode::PingPong}, {"ClampForever", WrapMode::ClampForever}};
+inline constexpr EnumEntry<WrapMode> kWrapModeNames[] = {{"Default", WrapMode::Default},
+                                                         {"Once", WrapMode::Once},
+                                                         {"Loop", WrapMode::Loop},
+                                                         {"PingPong", WrapMode::PingPong},
+                                                         {"ClampForever", WrapMode::ClampForever}};
 
 } // namespace pv

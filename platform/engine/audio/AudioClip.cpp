@@ -152,9 +152,12 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::span<const std::uint8_t> by
     auto clip = std::make_unique<AudioClip>();
     clip->name = std::move(name);
     bool ok = false;
-    if (HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE")) ok = ReadWav(bytes, *clip, error);
-    else if (HasTag(bytes, 0, "OggS")) ok = ReadOgg(bytes, *clip, error);
-    else error = "neither a WAV nor an OGG file";
+    if (HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE"))
+        ok = ReadWav(bytes, *clip, error);
+    else if (HasTag(bytes, 0, "OggS"))
+        ok = ReadOgg(bytes, *clip, error);
+    else
+        error = "neither a WAV nor an OGG file";
     return ok ? std::move(clip) : nullptr;
 }
 

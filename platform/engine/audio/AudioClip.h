@@ -15,8 +15,8 @@ class Engine;
 class AudioClip final : public Asset {
 public:
     std::string name;
-    float length = 0;   ///< seconds
-    int frequency = 0;  ///< samples per second
+    float length = 0;  ///< seconds
+    int frequency = 0; ///< samples per second
     int channels = 0;
 
     /// A clip from WAV (RIFF PCM or float) or OGG Vorbis bytes; null with a reason when they are neither.

@@ -56,8 +56,10 @@ bool AudioSource::IsPlaying() const {
 
 // Through reflection (a scenario's set, a copy made by Spawn), so a source that cannot play stays quiet.
 void AudioSource::SetPlaying(bool on) {
-    if (!on) Stop();
-    else if (IsActiveAndEnabled()) Play();
+    if (!on)
+        Stop();
+    else if (IsActiveAndEnabled())
+        Play();
 }
 
 void AudioSource::PlayClipAtPoint(Engine& engine, const AudioClip& clip, Vec3 position, float volume) {

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/object/Ref.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/object/Behaviour.h"
+#include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 

@@ -14,13 +14,13 @@ class Engine;
 struct AudioEvent {
     enum class Kind { Play, Stop, OneShot, AtPoint };
     Kind kind = Kind::Play;
-    std::string clip;     ///< clip name (empty for Stop)
-    std::string source;   ///< the source's object name (empty for AtPoint)
+    std::string clip;   ///< clip name (empty for Stop)
+    std::string source; ///< the source's object name (empty for AtPoint)
     Vec3 position{0, 0, 0};
     float volume = 1;
     bool loop = false;
     std::uint64_t frame = 0;
-    double time = 0;      ///< unscaled seconds
+    double time = 0; ///< unscaled seconds
 };
 
 /// The headless backend: plays nothing and remembers everything, in order, for tests and runs.

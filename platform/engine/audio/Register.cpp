@@ -17,7 +17,8 @@ AudioBackend& InstallAudio(Engine& engine, std::unique_ptr<AudioBackend> backend
     if (AudioBackend* existing = engine.Service<AudioBackend>()) return *existing;
     if (!backend) backend = std::make_unique<RecordingAudioBackend>(engine);
     AudioBackend& added = engine.AddService(std::move(backend));
-    if (auto* recorder = dynamic_cast<RecordingAudioBackend*>(&added)) engine.ExposeService<RecordingAudioBackend>(*recorder);
+    if (auto* recorder = dynamic_cast<RecordingAudioBackend*>(&added))
+        engine.ExposeService<RecordingAudioBackend>(*recorder);
     return added;
 }
 

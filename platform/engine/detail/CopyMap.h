@@ -21,7 +21,8 @@ public:
     CopyMap& operator=(const CopyMap&) = delete;
 
     void Add(const Object& original, const Object& copy) {
-        if (2 * (count_ + 1) > capacity_) [[unlikely]] Grow();
+        if (2 * (count_ + 1) > capacity_) [[unlikely]]
+            Grow();
         Insert(original.GetHandle(), copy.GetHandle());
     }
 

@@ -73,7 +73,8 @@ bool FileSystem::IsStreamingAsset(std::string_view path) const { return IsInside
 
 std::optional<std::string> FileSystem::TryReadStreamingAsset(std::string_view path, std::string* error) const {
     if (!IsStreamingAsset(path)) {
-        if (error) *error = fmt::format("'{}' is not in the streaming-assets folder; only shipped assets are read", path);
+        if (error)
+            *error = fmt::format("'{}' is not in the streaming-assets folder; only shipped assets are read", path);
         return std::nullopt;
     }
     return TryRead(path, error);

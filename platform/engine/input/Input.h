@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/EngineService.h"
-#include "platform/engine/input/KeyCode.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/input/KeyCode.h"
 
 namespace pv {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/engine/time/Clock.h"
 #include "platform/engine/files/FileSystem.h"
+#include "platform/engine/time/Clock.h"
 
 namespace pv {
 
@@ -197,12 +197,12 @@ void CurlHttpClient::Finish(Transfer& transfer, int result) {
         outcome.error = TooLarge();
     else if (result == CURLE_OUT_OF_MEMORY && !transfer.headersEnded)
         // libcurl refuses a header line over its limit with "Out of memory" and no more words.
-        outcome.error = fmt::format("a response header is longer than the {} bytes libcurl accepts",
-                                    CURL_MAX_HTTP_HEADER);
+        outcome.error =
+            fmt::format("a response header is longer than the {} bytes libcurl accepts", CURL_MAX_HTTP_HEADER);
     else if (result != CURLE_OK)
-        outcome.error = transfer.errorText[0]
-                            ? fmt::format("{}: {}", curl_easy_strerror(static_cast<CURLcode>(result)), transfer.errorText)
-                            : curl_easy_strerror(static_cast<CURLcode>(result));
+        outcome.error = transfer.errorText[0] ? fmt::format("{}: {}", curl_easy_strerror(static_cast<CURLcode>(result)),
+                                                            transfer.errorText)
+                                              : curl_easy_strerror(static_cast<CURLcode>(result));
     else if (status < 200 || status > 299)
         outcome.error = fmt::format("HTTP error {}", status);
     else

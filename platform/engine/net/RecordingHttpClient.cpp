@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/time/Clock.h"
 #include "platform/engine/files/FileSystem.h"
+#include "platform/engine/time/Clock.h"
 
 namespace pv {
 
@@ -32,8 +32,10 @@ std::shared_ptr<WebRequest> RecordingHttpClient::ReadAsset(std::string location)
     response.status = 0;
     std::string error = "no file system to read from";
     if (files_) {
-        if (auto data = files_->TryReadStreamingAsset(path, &error)) response.body = std::move(*data);
-        else response.error = error;
+        if (auto data = files_->TryReadStreamingAsset(path, &error))
+            response.body = std::move(*data);
+        else
+            response.error = error;
     } else {
         response.error = error;
     }

@@ -17,8 +17,8 @@ class FileSystem;
 struct ScriptedResponse {
     long status = 200;
     std::string body;
-    std::string error;         ///< a transport failure instead of an answer
-    double delaySeconds = 0;   ///< unscaled seconds before the answer (at least the next frame)
+    std::string error;       ///< a transport failure instead of an answer
+    double delaySeconds = 0; ///< unscaled seconds before the answer (at least the next frame)
 };
 
 /// An HTTP client for tests: no network. It records every URL asked for and answers from a table

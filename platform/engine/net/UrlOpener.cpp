@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/time/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/time/Clock.h"
 
 extern char** environ;
 

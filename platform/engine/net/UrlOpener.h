@@ -18,8 +18,8 @@ class Log;
 /// One URL the game asked to open, in order.
 struct UrlRequest {
     std::string url;
-    std::uint64_t frame;  ///< the engine frame of the request
-    bool handedToSystem;  ///< given to the desktop's opener
+    std::uint64_t frame; ///< the engine frame of the request
+    bool handedToSystem; ///< given to the desktop's opener
 };
 
 /// Opening a URL (store pages, mail links). Every request is recorded (tests and `expect url` read

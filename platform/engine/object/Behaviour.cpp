@@ -22,8 +22,9 @@ void Behaviour::CallRepeating(std::string_view operation, float delay, float int
     Engine& engine = GetEngine();
     const MethodInfo* method = Class().FindMethod(operation, Value{});
     if (!method) {
-        engine.GetLog().Warning(fmt::format("Trying to call {}.{} later, but {} has no such operation; nothing will run",
-                                            Class().name, operation, Class().name));
+        engine.GetLog().Warning(
+            fmt::format("Trying to call {}.{} later, but {} has no such operation; nothing will run", Class().name,
+                        operation, Class().name));
         return;
     }
     engine.Delayed().Schedule(GetHandle(), *method, engine.GetClock().Time() + std::max(0.0f, delay), interval);
@@ -39,7 +40,8 @@ bool Behaviour::IsCallPending() const { return GetEngine().Delayed().IsPending(G
 RoutineId Behaviour::StartRoutine(Routine routine) {
     Engine& engine = GetEngine();
     if (!GetGameObject().IsActiveInHierarchy()) {
-        engine.GetLog().Warning(fmt::format("Routine couldn't be started because the game object '{}' is inactive", Name()));
+        engine.GetLog().Warning(
+            fmt::format("Routine couldn't be started because the game object '{}' is inactive", Name()));
         return {};
     }
     return engine.Routines().Start(GetHandle(), GetGameObject().GetHandle(), std::move(routine));
@@ -48,8 +50,8 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
 RoutineId Behaviour::StartRoutine(std::string_view operation) {
     const MethodInfo* method = Class().FindMethod(operation, Value{});
     if (!method || !method->startsRoutine) {
-        GetEngine().GetLog().Warning(fmt::format("Routine '{}' couldn't be started: {} has no such routine", operation,
-                                                 Class().name));
+        GetEngine().GetLog().Warning(
+            fmt::format("Routine '{}' couldn't be started: {} has no such routine", operation, Class().name));
         return {};
     }
     RoutineId started;

@@ -34,7 +34,8 @@ public:
     operator std::span<const Owned>() const { return {Data(), size_}; }
 
     void push_back(Owned component) {
-        if (spilled_ || size_ == kInline) [[unlikely]] return PushSpilled(std::move(component));
+        if (spilled_ || size_ == kInline) [[unlikely]]
+            return PushSpilled(std::move(component));
         inline_[size_++] = std::move(component);
     }
     /// Destroys the last component; while it is destroyed, the list no longer holds it.

@@ -8,7 +8,9 @@
 
 namespace pv {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { AttachTransform(); }
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    AttachTransform();
+}
 
 GameObject::GameObject(Engine& engine, const GameObject& original, std::uint64_t order)
     : engine_(&engine), name_(original.name_), tag_(original.tag_), layer_(original.layer_),
@@ -67,7 +69,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& c
 }
 
 void GameObject::RemoveComponent(const Component& component) {
-    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != components_.end()) components_.erase(it);
 }
 

@@ -7,10 +7,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Component.h"
 #include "platform/engine/object/ComponentList.h"
 #include "platform/engine/object/NameTagIndex.h"
-#include "platform/engine/object/Behaviour.h"
 #include "platform/engine/object/Transform.h"
 #include "platform/engine/reflection/TypeDescs.h"
 
@@ -184,8 +184,10 @@ const ClassInfo& GameObject::ClassOf() const {
     // A class nobody registered (a test's helper behaviour): it still gets its callbacks.
     std::function<std::unique_ptr<Component>()> create;
     if constexpr (std::is_default_constructible_v<T>) create = [] { return std::unique_ptr<Component>(new T()); };
-    if constexpr (std::is_base_of_v<Behaviour, T>) return RegisterUnnamed(typeid(T), true, detail::CallbacksOf<T>(), create);
-    else return RegisterUnnamed(typeid(T), false, 0, create);
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        return RegisterUnnamed(typeid(T), true, detail::CallbacksOf<T>(), create);
+    else
+        return RegisterUnnamed(typeid(T), false, 0, create);
 }
 
 template <class T>

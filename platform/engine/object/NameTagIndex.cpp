@@ -84,7 +84,8 @@ void NameTagIndex::RemoveLeaving(std::span<GameObject* const> changed, std::size
     leaving.reserve(count);
     for (GameObject* o : changed)
         if (!Joins(*o) && o->indexEntry_.indexed) leaving.push_back(o);
-    if (count > kMany) RemoveMany(leaving);
+    if (count > kMany)
+        RemoveMany(leaving);
     else
         for (GameObject* o : leaving) Remove(*o);
 }
@@ -111,8 +112,7 @@ void NameTagIndex::RemoveMany(std::span<GameObject* const> objects) {
     }
     std::sort(buckets.begin(), buckets.end());
     buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
-    for (Bucket* bucket : buckets)
-        std::erase_if(*bucket, [](const GameObject* o) { return !o->indexEntry_.indexed; });
+    for (Bucket* bucket : buckets) std::erase_if(*bucket, [](const GameObject* o) { return !o->indexEntry_.indexed; });
 }
 
 void NameTagIndex::NameChanged(GameObject& object) {

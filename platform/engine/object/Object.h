@@ -33,7 +33,8 @@ private:
 class ObjectRegistry {
 public:
     static Handle Add(Object* object) {
-        if (free_.empty()) [[unlikely]] return AddSlot(object);
+        if (free_.empty()) [[unlikely]]
+            return AddSlot(object);
         const std::uint32_t index = free_.back();
         free_.pop_back();
         return Occupy(index, object);

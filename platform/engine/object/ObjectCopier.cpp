@@ -49,7 +49,8 @@ void RetargetValue(void* field, const TypeDesc& type, const detail::CopyMap& map
 }
 } // namespace
 
-[[gnu::always_inline]] inline void ObjectCopier::CopyComponents(const GameObject& original, GameObject& copy, detail::CopyMap& map) const {
+[[gnu::always_inline]] inline void ObjectCopier::CopyComponents(const GameObject& original, GameObject& copy,
+                                                                detail::CopyMap& map) const {
     const auto components = original.Components();
     for (std::size_t i = 1; i < components.size(); ++i) { // the transform (first) is copied with its object
         const Component& source = *components[i];
@@ -119,12 +120,15 @@ const FieldLayout& ObjectCopier::CopyFields(const Component& from, Component& to
     return layout;
 }
 
-[[gnu::always_inline]] inline void ObjectCopier::RetargetReferencesOf(Component& component, const detail::CopyMap& map) {
+[[gnu::always_inline]] inline void ObjectCopier::RetargetReferencesOf(Component& component,
+                                                                      const detail::CopyMap& map) {
     void* self = static_cast<void*>(&component);
     for (const FieldLayout::Slot& slot : component.Class().Layout(self).References()) {
         void* field = FieldLayout::At(self, slot);
-        if (slot.isReference) RetargetReference(field, map);
-        else RetargetValue(field, *slot.type, map, 0);
+        if (slot.isReference)
+            RetargetReference(field, map);
+        else
+            RetargetValue(field, *slot.type, map, 0);
     }
 }
 

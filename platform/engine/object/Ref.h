@@ -24,8 +24,7 @@ public:
     Ref(T* object) : handle_(object ? object->GetHandle() : Handle{}) {}
     Ref(T& object) : handle_(object.GetHandle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or nullptr when it is gone.
     T* Get() const noexcept { return static_cast<T*>(ObjectRegistry::Get(handle_)); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/object/GameObject.h"
@@ -20,8 +20,10 @@ void FromTopDown(const Transform& bottom, Fn&& fn) {
     std::vector<const Transform*> far;
     std::size_t depth = 0;
     for (const Transform* t = &bottom; t; t = t->Parent(), ++depth) {
-        if (depth < near.size()) near[depth] = t;
-        else far.push_back(t);
+        if (depth < near.size())
+            near[depth] = t;
+        else
+            far.push_back(t);
     }
     for (auto it = far.rbegin(); it != far.rend(); ++it) fn(**it);
     for (std::size_t i = std::min(depth, near.size()); i-- > 0;) fn(*near[i]);
@@ -44,13 +46,9 @@ glm::mat4 Transform::LocalToWorld() const {
     return world;
 }
 
-Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quat Transform::Rotation() const {
     if (!parent_) return localRotation_;
@@ -79,9 +77,7 @@ Vec3 Transform::LossyScale() const {
     return world;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/object/ArenaAllocator.h"
 #include "platform/engine/object/Component.h"
-#include "platform/engine/Math.h"
 
 namespace pv {
 

@@ -20,7 +20,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale) const {
 }
 
 void CapsuleCollider::Bind(ClassBuilder<CapsuleCollider>& c) {
-    c.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height)
+    c.Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
 }
 

@@ -35,7 +35,8 @@ int CharacterController::Move(Vec3 motion) {
     const Ref<CharacterController> self(this);
     for (const ControllerHit& hit : hits) {
         if (!self) break;
-        ContactTracker::Notify(engine, GetGameObject(), "OnControllerHit", [&](Behaviour& b) { b.OnControllerHit(hit); });
+        ContactTracker::Notify(engine, GetGameObject(), "OnControllerHit",
+                               [&](Behaviour& b) { b.OnControllerHit(hit); });
     }
     return flags;
 }

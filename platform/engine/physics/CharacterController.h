@@ -10,8 +10,8 @@ namespace pv {
 class CharacterController final : public Collider {
 public:
     float radius = 0.5f;
-    float height = 2.0f;      ///< end to end
-    float skinWidth = 0.08f;  ///< kept for authored data; the sweep itself stops 1 cm short
+    float height = 2.0f;     ///< end to end
+    float skinWidth = 0.08f; ///< kept for authored data; the sweep itself stops 1 cm short
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f; ///< degrees: a surface flatter than this is ground
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/object/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Component.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 class btCollisionShape;
 class btRigidBody;

@@ -54,8 +54,10 @@ void ContactTracker::Dispatch() {
     };
     std::vector<Event> events;
     for (const auto& [key, contact] : current_) {
-        if (!previous_.contains(key)) events.push_back({key, contact, Phase::Begin});
-        else if (contact.trigger) events.push_back({key, contact, Phase::Stay});
+        if (!previous_.contains(key))
+            events.push_back({key, contact, Phase::Begin});
+        else if (contact.trigger)
+            events.push_back({key, contact, Phase::Stay});
     }
     for (const auto& [key, contact] : previous_)
         if (!current_.contains(key) && contact.trigger) events.push_back({key, contact, Phase::Exit});
@@ -99,7 +101,9 @@ void ContactTracker::Forget(Collider& collider) {
 }
 
 void ContactTracker::Drop(Collider& collider) {
-    auto involves = [&](const auto& entry) { return entry.second.a.Get() == &collider || entry.second.b.Get() == &collider; };
+    auto involves = [&](const auto& entry) {
+        return entry.second.a.Get() == &collider || entry.second.b.Get() == &collider;
+    };
     std::erase_if(previous_, involves);
     std::erase_if(current_, involves);
 }

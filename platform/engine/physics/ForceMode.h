@@ -11,8 +11,9 @@ enum class ForceMode {
     Acceleration = 5,   ///< metres per second squared over the next step, mass ignored: dv = F * step
 };
 /// The names scene files and scenarios use.
-inline constexpr EnumEntry<ForceMode> kForceModeNames[] = {
-    {"Force", ForceMode::Force}, {"Impulse", ForceMode::Impulse},
-    {"VelocityChange", ForceMode::VelocityChange}, {"Acceleration", ForceMode::Acceleration}};
+inline constexpr EnumEntry<ForceMode> kForceModeNames[] = {{"Force", ForceMode::Force},
+                                                           {"Impulse", ForceMode::Impulse},
+                                                           {"VelocityChange", ForceMode::VelocityChange},
+                                                           {"Acceleration", ForceMode::Acceleration}};
 
 } // namespace pv

@@ -50,7 +50,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), layerMask(mask), includeTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayAccepts(ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), layerMask, includeTriggers);
+        return RayAccepts(ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), layerMask,
+                          includeTriggers);
     }
     std::uint32_t layerMask;
     bool includeTriggers;
@@ -60,7 +61,8 @@ struct AllRayCallback : btCollisionWorld::AllHitsRayResultCallback {
     AllRayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : AllHitsRayResultCallback(from, to), layerMask(mask), includeTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayAccepts(ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), layerMask, includeTriggers);
+        return RayAccepts(ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), layerMask,
+                          includeTriggers);
     }
     std::uint32_t layerMask;
     bool includeTriggers;
@@ -73,9 +75,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return BlocksController(self, ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), layers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface the motion leaves (we start touching it and move away) does not block.
         if (normal.dot(motion) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -110,8 +112,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : engine_(engine), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -178,7 +179,8 @@ void PhysicsWorld::SyncCollider(Collider& c, float seconds) {
     const bool moved = position != c.syncedPosition_ || rotation != c.syncedRotation_;
     btRigidBody& body = *c.body_;
     if (c.kind_ == BodyKind::Kinematic)
-        body.setLinearVelocity(moved && seconds > 0 ? ToBt((position - c.syncedPosition_) / seconds) : btVector3(0, 0, 0));
+        body.setLinearVelocity(moved && seconds > 0 ? ToBt((position - c.syncedPosition_) / seconds)
+                                                    : btVector3(0, 0, 0));
     if (moved) {
         const btTransform pose = PoseOf(c);
         body.setWorldTransform(pose);
@@ -270,15 +272,13 @@ void PhysicsWorld::FeedInjectedContacts() {
 void PhysicsWorld::InjectContact(Collider& a, Collider& b, float seconds) {
     if (&a == &b) return;
     if (a.world_ != this || b.world_ != this) {
-        engine_.GetLog().Warning(fmt::format("Physics: no contact between '{}' and '{}': both need an active collider",
-                                             a.Name(), b.Name()));
+        engine_.GetLog().Warning(
+            fmt::format("Physics: no contact between '{}' and '{}': both need an active collider", a.Name(), b.Name()));
         return;
     }
     const double step = engine_.GetClock().FixedDeltaTime();
     const int steps = seconds <= 0 || step <= 0 ? 1 : std::max(1, static_cast<int>(std::lround(seconds / step)));
-    std::erase_if(injected_, [&](const Injected& c) {
-        return (c.a == &a && c.b == &b) || (c.a == &b && c.b == &a);
-    });
+    std::erase_if(injected_, [&](const Injected& c) { return (c.a == &a && c.b == &b) || (c.a == &b && c.b == &a); });
     injected_.push_back({&a, &b, steps, seconds <= 0});
 }
 
@@ -475,7 +475,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
         if (Collider* c = ColliderOf(cb.m_collisionObjects[i]))
             hits.push_back(MakeHit(*c, cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * reach));
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

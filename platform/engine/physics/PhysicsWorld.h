@@ -45,8 +45,8 @@ public:
     const LayerMatrix& Layers() const { return layers_; }
 
     /// The nearest collider along the ray within maxDistance on the masked layers; triggers only if asked.
-    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                 std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, std::uint32_t layerMask = kAllLayers,
+                 bool includeTriggers = false) const;
     /// Every collider along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
@@ -72,8 +72,7 @@ public:
     /// Rebuilds the bodies of an object's colliders after its rigid body or a trigger flag changed.
     void RebuildBodiesOf(GameObject& object);
     /// Collide-and-slide of a controller by motion; fills hits (once per collider) and returns the flags.
-    int MoveController(CharacterController& controller, Vec3 motion, std::vector<ControllerHit>& hits,
-                       bool& grounded);
+    int MoveController(CharacterController& controller, Vec3 motion, std::vector<ControllerHit>& hits, bool& grounded);
 
 private:
     struct Injected {
@@ -111,7 +110,7 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     LayerMatrix layers_;
     ContactTracker contacts_;
-    std::vector<Collider*> colliders_;  ///< in registration order
+    std::vector<Collider*> colliders_; ///< in registration order
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<Injected> injected_;
     std::uint64_t nextSequence_ = 1;

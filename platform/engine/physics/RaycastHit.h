@@ -15,9 +15,9 @@ struct RaycastHit {
     Ref<GameObject> gameObject;
     Ref<Rigidbody> rigidbody;
     Ref<Transform> transform;
-    Vec3 point{0, 0, 0};   ///< world space
-    Vec3 normal{0, 1, 0};  ///< surface normal at the point
-    float distance = 0;    ///< from the ray's origin, metres
+    Vec3 point{0, 0, 0};  ///< world space
+    Vec3 normal{0, 1, 0}; ///< surface normal at the point
+    float distance = 0;   ///< from the ray's origin, metres
 };
 
 } // namespace pv

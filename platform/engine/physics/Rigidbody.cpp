@@ -40,8 +40,8 @@ void Rigidbody::MovePosition(Vec3 position) { GetTransform().SetPosition(positio
 
 Vec3 Rigidbody::TakeVelocityChange(float seconds) {
     const float m = EffectiveMass();
-    const Vec3 dv = pendingForce_ * seconds / m + pendingAcceleration_ * seconds + pendingImpulse_ / m +
-                    pendingVelocityChange_;
+    const Vec3 dv =
+        pendingForce_ * seconds / m + pendingAcceleration_ * seconds + pendingImpulse_ / m + pendingVelocityChange_;
     pendingForce_ = pendingAcceleration_ = pendingImpulse_ = pendingVelocityChange_ = Vec3(0);
     return dv;
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/object/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/object/Component.h"
 #include "platform/engine/physics/ForceMode.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
 
@@ -17,9 +17,9 @@ class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
 
-    float mass = 1.0f;          ///< kilograms; values at or below 0 count as 1e-3
-    float drag = 0.0f;          ///< linear damping per second, 0..1
-    float angularDrag = 0.05f;  ///< angular damping per second, 0..1
+    float mass = 1.0f;         ///< kilograms; values at or below 0 count as 1e-3
+    float drag = 0.0f;         ///< linear damping per second, 0..1
+    float angularDrag = 0.05f; ///< angular damping per second, 0..1
     bool freezeRotation = false;
 
     bool UseGravity() const { return useGravity_; }
@@ -63,7 +63,7 @@ private:
     Vec3 pendingImpulse_{0, 0, 0};      ///< N s
     Vec3 pendingVelocityChange_{0, 0, 0};
     PhysicsWorld* world_ = nullptr;
-    Collider* primary_ = nullptr;       ///< the collider whose body this is, set by the world
+    Collider* primary_ = nullptr; ///< the collider whose body this is, set by the world
 };
 
 } // namespace pv

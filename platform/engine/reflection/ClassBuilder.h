@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassDB.h"
 #include "platform/engine/object/Component.h"
+#include "platform/engine/reflection/ClassDB.h"
 
 namespace pv {
 
@@ -17,30 +17,40 @@ const TypeDesc* TypeOfIn(ClassDB& db) {
 
 template <class T>
 T& InstanceAs(void* instance) {
-    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T&>(*static_cast<Component*>(instance));
-    else return *static_cast<T*>(instance);
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T&>(*static_cast<Component*>(instance));
+    else
+        return *static_cast<T*>(instance);
 }
 
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::Text;
-    else static_assert(sizeof(A) == 0, "bound operations take no argument or one int, float, bool or text");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::Text;
+    else
+        static_assert(sizeof(A) == 0, "bound operations take no argument or one int, float, bool or text");
 }
 
 template <class A>
 std::remove_cvref_t<A> ArgFrom(const Value& v) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return std::get<int>(v);
+    if constexpr (std::is_same_v<D, int>)
+        return std::get<int>(v);
     else if constexpr (std::is_floating_point_v<D>) {
         double d = 0;
         TryGetNumber(v, d);
         return static_cast<D>(d);
-    } else if constexpr (std::is_same_v<D, bool>) return std::get<bool>(v);
-    else return D(std::get<std::string>(v));
+    } else if constexpr (std::is_same_v<D, bool>)
+        return std::get<bool>(v);
+    else
+        return D(std::get<std::string>(v));
 }
 } // namespace detail
 
@@ -56,8 +66,7 @@ public:
     ClassBuilder(ClassDB& db, ClassInfo& info) : db_(db), info_(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> ClassBuilder& Field(std::string name, M C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = db_.TypeOf<M>();
@@ -86,13 +95,11 @@ public:
     }
 
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Method(std::string name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> ClassBuilder& Method(std::string name, R (C::*fn)(A...)) {
         return AddMethod<R, A...>(std::move(name), fn);
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Method(std::string name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> ClassBuilder& Method(std::string name, R (C::*fn)(A...) const) {
         return AddMethod<R, A...>(std::move(name), fn);
     }
 
@@ -124,7 +131,10 @@ private:
         };
         if constexpr (std::is_same_v<R, Routine> && sizeof...(A) == 0) {
             m.startsRoutine = true;
-            m.startRoutine = [fn](Behaviour& b) { T& self = static_cast<T&>(b); return self.StartRoutine((self.*fn)()); };
+            m.startRoutine = [fn](Behaviour& b) {
+                T& self = static_cast<T&>(b);
+                return self.StartRoutine((self.*fn)());
+            };
         }
         info_.methods.push_back(std::move(m));
         return *this;

@@ -35,15 +35,15 @@ ClassDB::ClassDB() {
         .Property<Vec3>("position", &Transform::Position, &Transform::SetPosition)
         .Property<Vec3>("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition);
     ClassInfo& behaviour = NewClass("Behaviour", typeid(Behaviour), ClassKind::Component, Find<Component>());
-    ClassBuilder<Behaviour>(*this, behaviour)
-        .Property<bool>("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled);
+    ClassBuilder<Behaviour>(*this, behaviour).Property<bool>("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled);
 }
 
 ClassDB::~ClassDB() = default;
 
 ClassInfo* ClassDB::AlreadyRegistered(const std::string& name, std::type_index type, ClassKind kind) const {
     if (unnamed_.contains(type))
-        throw std::logic_error("class " + name + " is registered after one of its components was added to an object; "
+        throw std::logic_error("class " + name +
+                               " is registered after one of its components was added to an object; "
                                "register the classes first");
     auto byName = byName_.find(name);
     if (byName != byName_.end()) {
@@ -103,12 +103,12 @@ const EnumInfo* ClassDB::FindEnum(std::type_index type) const {
 }
 
 const ClassInfo& ClassDB::RegisterUnnamed(std::type_index type, bool behaviour, unsigned callbacks,
-                                         std::function<std::unique_ptr<Component>()> create) {
+                                          std::function<std::unique_ptr<Component>()> create) {
     if (const ClassInfo* known = Find(type)) return *known;
     std::string name = Demangle(type.name());
     while (byName_.contains(name)) name += "'";
-    ClassInfo& info = NewClass(std::move(name), type, ClassKind::Component,
-                               behaviour ? Find<Behaviour>() : Find<Component>());
+    ClassInfo& info =
+        NewClass(std::move(name), type, ClassKind::Component, behaviour ? Find<Behaviour>() : Find<Component>());
     unnamed_.insert(type);
     info.callbacks = callbacks;
     info.create = std::move(create);

@@ -109,7 +109,7 @@ ClassInfo& ClassDB::Register(std::string name) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (std::is_base_of_v<Behaviour, T>) info.callbacks = detail::CallbacksOf<T>();
-    if constexpr (requires(ClassBuilder<T>& b) { T::Bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::Bind(b); }) {
         ClassBuilder<T> builder(*this, info);
         T::Bind(builder);
     }
@@ -133,7 +133,7 @@ ClassInfo& ClassDB::RegisterAsset(std::string name, Loader loader) {
     info.loadAsset = [loader](Engine& engine, const std::string& path) -> std::unique_ptr<Asset> {
         return loader(engine, path);
     };
-    if constexpr (requires(ClassBuilder<T>& b) { T::Bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::Bind(b); }) {
         ClassBuilder<T> builder(*this, info);
         T::Bind(builder);
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/reflection/FieldLayout.h"
-#include "platform/engine/time/Routine.h"
 #include "platform/engine/reflection/TypeDesc.h"
+#include "platform/engine/time/Routine.h"
 
 namespace pv {
 
@@ -53,7 +53,10 @@ struct StaticInfo {
 
 /// Every callback a behaviour class overrides; classes that do not override one are never called for it.
 enum CallbackBits : unsigned {
-    kCallsFrame = 1, kCallsLateFrame = 2, kCallsPhysicsStep = 4, kCallsGui = 8,
+    kCallsFrame = 1,
+    kCallsLateFrame = 2,
+    kCallsPhysicsStep = 4,
+    kCallsGui = 8,
 };
 
 /// Reflection data of one class: its fields, operations and statics under their authored names.
@@ -64,10 +67,10 @@ public:
     ClassKind kind = ClassKind::Component;
     const ClassInfo* base = nullptr;
     unsigned callbacks = 0;
-    std::function<std::unique_ptr<Component>()> create;                          ///< components
+    std::function<std::unique_ptr<Component>()> create;                           ///< components
     std::function<std::unique_ptr<Asset>(Engine&, const std::string&)> loadAsset; ///< assets
-    std::vector<FieldInfo> fields;   ///< own fields, in bind order
-    std::vector<MethodInfo> methods; ///< own operations
+    std::vector<FieldInfo> fields;                                                ///< own fields, in bind order
+    std::vector<MethodInfo> methods;                                              ///< own operations
     std::vector<StaticInfo> statics;
 
     /// Field by name, looking through the base classes.

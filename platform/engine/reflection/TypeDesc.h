@@ -14,7 +14,16 @@ class ClassInfo;
 
 /// What a reflected field holds.
 enum class FieldKind {
-    Bool, Int, Float, Double, Text, Vec2, Vec3, Quat, Color, Enum,
+    Bool,
+    Int,
+    Float,
+    Double,
+    Text,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Enum,
     ObjectRef,    ///< Ref<GameObject>
     ComponentRef, ///< Ref<SomeComponent>, including Ref<Transform>
     AssetRef,     ///< Ref<SomeAsset>, authored as a path

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/engine/files/Asset.h"
-#include "platform/engine/reflection/ClassInfo.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassInfo.h"
 #include "platform/engine/reflection/TypeDesc.h"
 
 namespace pv {
@@ -29,10 +29,18 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
-template <class T> struct RefTraits : std::false_type {};
-template <class T> struct RefTraits<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct VectorTraits : std::false_type {};
-template <class E, class A> struct VectorTraits<std::vector<E, A>> : std::true_type { using Element = E; };
+template <class T>
+struct RefTraits : std::false_type {};
+template <class T>
+struct RefTraits<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct VectorTraits : std::false_type {};
+template <class E, class A>
+struct VectorTraits<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
 
 [[noreturn]] inline void Mismatch(const std::string& expected, const Value& got) {
     if (std::holds_alternative<std::string>(got))
@@ -114,8 +122,10 @@ public:
         return c ? c->name : "reference";
     }
     const ClassInfo* Class() const override {
-        if constexpr (std::is_same_v<T, GameObject>) return nullptr;
-        else return FindClass(db_, typeid(T));
+        if constexpr (std::is_same_v<T, GameObject>)
+            return nullptr;
+        else
+            return FindClass(db_, typeid(T));
     }
     Value Get(const void* field) const override {
         const auto& ref = *static_cast<const Ref<T>*>(field);
@@ -189,16 +199,26 @@ const TypeDesc* TypeOfIn(ClassDB& db);
 
 template <class M>
 std::unique_ptr<TypeDesc> MakeTypeDesc(ClassDB& db) {
-    if constexpr (std::is_same_v<M, bool>) return std::make_unique<ScalarDesc<bool>>(FieldKind::Bool, "bool");
-    else if constexpr (std::is_same_v<M, int>) return std::make_unique<ScalarDesc<int>>(FieldKind::Int, "int");
-    else if constexpr (std::is_same_v<M, float>) return std::make_unique<ScalarDesc<float>>(FieldKind::Float, "float");
-    else if constexpr (std::is_same_v<M, double>) return std::make_unique<ScalarDesc<double>>(FieldKind::Double, "double");
-    else if constexpr (std::is_same_v<M, std::string>) return std::make_unique<ScalarDesc<std::string>>(FieldKind::Text, "text");
-    else if constexpr (std::is_same_v<M, Vec2>) return std::make_unique<ScalarDesc<Vec2>>(FieldKind::Vec2, "vector2");
-    else if constexpr (std::is_same_v<M, Vec3>) return std::make_unique<ScalarDesc<Vec3>>(FieldKind::Vec3, "vector3");
-    else if constexpr (std::is_same_v<M, Quat>) return std::make_unique<ScalarDesc<Quat>>(FieldKind::Quat, "rotation");
-    else if constexpr (std::is_same_v<M, Color>) return std::make_unique<ScalarDesc<Color>>(FieldKind::Color, "colour");
-    else if constexpr (std::is_enum_v<M>) return std::make_unique<EnumDesc<M>>(db);
+    if constexpr (std::is_same_v<M, bool>)
+        return std::make_unique<ScalarDesc<bool>>(FieldKind::Bool, "bool");
+    else if constexpr (std::is_same_v<M, int>)
+        return std::make_unique<ScalarDesc<int>>(FieldKind::Int, "int");
+    else if constexpr (std::is_same_v<M, float>)
+        return std::make_unique<ScalarDesc<float>>(FieldKind::Float, "float");
+    else if constexpr (std::is_same_v<M, double>)
+        return std::make_unique<ScalarDesc<double>>(FieldKind::Double, "double");
+    else if constexpr (std::is_same_v<M, std::string>)
+        return std::make_unique<ScalarDesc<std::string>>(FieldKind::Text, "text");
+    else if constexpr (std::is_same_v<M, Vec2>)
+        return std::make_unique<ScalarDesc<Vec2>>(FieldKind::Vec2, "vector2");
+    else if constexpr (std::is_same_v<M, Vec3>)
+        return std::make_unique<ScalarDesc<Vec3>>(FieldKind::Vec3, "vector3");
+    else if constexpr (std::is_same_v<M, Quat>)
+        return std::make_unique<ScalarDesc<Quat>>(FieldKind::Quat, "rotation");
+    else if constexpr (std::is_same_v<M, Color>)
+        return std::make_unique<ScalarDesc<Color>>(FieldKind::Color, "colour");
+    else if constexpr (std::is_enum_v<M>)
+        return std::make_unique<EnumDesc<M>>(db);
     else if constexpr (RefTraits<M>::value) {
         using T = typename RefTraits<M>::Target;
         constexpr FieldKind kind = std::is_same_v<T, GameObject> ? FieldKind::ObjectRef

@@ -39,7 +39,7 @@ std::string ToText(const Value& value) {
 }
 
 const char* TypeNameOf(const Value& value) {
-    static constexpr const char* names[] = {"none", "bool",    "int",     "float",  "double", "text",
+    static constexpr const char* names[] = {"none",    "bool",    "int",      "float",  "double", "text",
                                             "vector2", "vector3", "rotation", "colour", "object"};
     return names[value.index()];
 }

@@ -15,8 +15,7 @@ struct ObjectValue {
 
 /// A dynamically typed value: what reflection reads and writes, what operations take as their one
 /// argument, what the scenario language compares.
-using Value = std::variant<std::monostate, bool, int, float, double, std::string, Vec2, Vec3, Quat, Color,
-                           ObjectValue>;
+using Value = std::variant<std::monostate, bool, int, float, double, std::string, Vec2, Vec3, Quat, Color, ObjectValue>;
 
 /// The value as text, for messages and logs ("3", "1.5", "true", "(1, 2, 3)", "none").
 std::string ToText(const Value& value);

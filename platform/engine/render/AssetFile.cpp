@@ -69,7 +69,8 @@ bool AssetFile::Read(const Engine& engine, const std::string& path, std::vector<
     std::error_code ec;
     const std::filesystem::path root =
         std::filesystem::weakly_canonical(std::filesystem::absolute(folder.empty() ? "." : folder), ec);
-    const std::filesystem::path file = ec ? std::filesystem::path{} : std::filesystem::weakly_canonical(root / path, ec);
+    const std::filesystem::path file =
+        ec ? std::filesystem::path{} : std::filesystem::weakly_canonical(root / path, ec);
     if (ec || !IsInside(root, file)) {
         error = "'" + path + "' leads outside the data folder";
         return false;

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/object/Behaviour.h"
 #include "platform/engine/reflection/ClassBuilder.h"
-#include "platform/engine/Math.h"
 
 namespace pv {
 
@@ -17,7 +17,7 @@ public:
     float fieldOfView = 60; ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;        ///< cameras draw in increasing depth
+    float depth = 0; ///< cameras draw in increasing depth
     bool orthographic = false;
     float orthographicSize = 5;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};

@@ -85,7 +85,8 @@ Material& Material::Create(Engine& engine, std::string shader) {
     auto material = std::make_unique<Material>();
     material->shader_ = std::move(shader);
     AssetLibrary& assets = engine.Assets();
-    return static_cast<Material&>(assets.Add("generated:material:" + std::to_string(assets.Count()), std::move(material)));
+    return static_cast<Material&>(
+        assets.Add("generated:material:" + std::to_string(assets.Count()), std::move(material)));
 }
 
 Material& Material::Instantiate(Engine& engine, const Material& original) {
@@ -136,7 +137,8 @@ std::unique_ptr<Material> Material::Load(Engine& engine, const std::string& path
     }
     if (doc.contains("color")) m->color_ = ColorFrom(doc["color"], at + " color");
     if (doc.contains("mainTexture")) m->mainTexture_ = TextureFrom(engine, doc["mainTexture"], at + " mainTexture");
-    if (doc.contains("mainTextureScale")) m->mainTextureScale_ = PairFrom(doc["mainTextureScale"], at + " mainTextureScale");
+    if (doc.contains("mainTextureScale"))
+        m->mainTextureScale_ = PairFrom(doc["mainTextureScale"], at + " mainTextureScale");
     if (doc.contains("mainTextureOffset"))
         m->mainTextureOffset_ = PairFrom(doc["mainTextureOffset"], at + " mainTextureOffset");
     auto section = [&](const char* key) -> const nlohmann::json* {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/object/Ref.h"
 #include "platform/engine/render/Texture.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/reflection/EnumTable.h"
 
 namespace pv {
@@ -17,9 +17,8 @@ class Engine;
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
 /// The names scene files and scenarios use.
 inline constexpr EnumEntry<PrimitiveType> kPrimitiveTypeNames[] = {
-    {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
-    {"Cylinder", PrimitiveType::Cylinder}, {"Cube", PrimitiveType::Cube}, {"Plane", PrimitiveType::Plane},
-    {"Quad", PrimitiveType::Quad}};
+    {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
+    {"Cube", PrimitiveType::Cube},     {"Plane", PrimitiveType::Plane},     {"Quad", PrimitiveType::Quad}};
 
 /// Triangles with normals and texture coordinates. Only the built-in shapes exist as files:
 /// "primitive:Cube", "primitive:Quad", ...

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/Component.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/render/Mesh.h"
 
 namespace pv {

@@ -7,8 +7,10 @@ namespace pv {
 Material* Renderer::SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front().Get(); }
 
 void Renderer::SetSharedMaterial(Ref<Material> material) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(material);
-    else sharedMaterials.front() = material;
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(material);
+    else
+        sharedMaterials.front() = material;
     if (!instanced_.empty()) instanced_.front() = false;
 }
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/engine/object/Behaviour.h"
-#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/object/Ref.h"
+#include "platform/engine/reflection/ClassBuilder.h"
 #include "platform/engine/render/Material.h"
 
 namespace pv {

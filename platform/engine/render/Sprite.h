@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/files/Asset.h"
 #include "platform/engine/object/Ref.h"
 #include "platform/engine/render/Texture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/files/Asset.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/files/Asset.h"
 
 namespace pv {
 

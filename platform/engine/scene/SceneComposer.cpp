@@ -1,8 +1,8 @@
 #include "platform/engine/scene/SceneComposer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -85,8 +85,8 @@ std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string&
     return found->second;
 }
 
-void SceneComposer::Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
-                         SceneDocument document) {
+void SceneComposer::Keep(const std::string& file, const std::string& dataFolder,
+                         std::unique_ptr<SceneComposer> composer, SceneDocument document) {
     // The files' own documents are not needed any more; their names and chains are, for messages.
     for (auto& source : composer->sources_) {
         source->doc = SceneDocument();
@@ -187,11 +187,15 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 
 void SceneComposer::ReadTopLevel(Source& source, const Scope& own) {
     const SceneJson root = source.doc.Root();
-    if (!root.IsObject()) Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}", root.Describe()));
+    if (!root.IsObject())
+        Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}",
+                              root.Describe()));
     for (SceneJson member : root) {
         const std::string_view key = member.Key();
         if (key != "objects" && key != "templates" && key != kValues)
-            Fail(own, fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")", key));
+            Fail(own,
+                 fmt::format("unknown key \"{}\" in the top level (expected \"objects\", \"templates\", \"values\")",
+                             key));
     }
     source.objects = root.Find("objects");
     source.templates = root.Find("templates");
@@ -234,7 +238,8 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
         placer.placed.emplace(std::string(place.String()), placed);
     }
     if (std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end())
-        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, placed->label, scope.chain, placed->label));
+        Fail(scope, fmt::format("object '{}' places {}, which makes a cycle: {} > {}", id, placed->label, scope.chain,
+                                placed->label));
     if (static_cast<int>(scope.files.size()) > kMaxDepth)
         Fail(scope, fmt::format("object '{}': placements are nested deeper than {} files: {} > {}", id, kMaxDepth,
                                 scope.chain, placed->label));
@@ -243,11 +248,13 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     expectedNodes_ += source.doc.nodes_.size();
     const std::string composedId = scope.prefix + id;
     // Scopes stay where they are: placements and overrides point at them until the end.
-    Scope& inner = scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
+    Scope& inner =
+        scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
     inner.files.push_back(&source);
     placements_[composedId] = {&source, &inner};
     for (SceneJson t : source.templates)
-        if (SceneJson tid = t.Find("id"); tid.IsString()) aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
+        if (SceneJson tid = t.Find("id"); tid.IsString())
+            aliases_[composedId + "/" + std::string(tid.String())] = source.sharedPrefix + std::string(tid.String());
 
     // The placer's overrides come first, so that they win over those of the files it places.
     ReadOverrides(scope, item, composedId);
@@ -263,7 +270,8 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
     const SceneJson list = item.Find(kOverrides);
     if (!list) return;
-    if (!list.IsArray()) Fail(placer, fmt::format("placement '{}', overrides: expected an array, found {}", placement, list.Describe()));
+    if (!list.IsArray())
+        Fail(placer, fmt::format("placement '{}', overrides: expected an array, found {}", placement, list.Describe()));
     std::size_t index = 0;
     for (SceneJson entry : list) {
         const auto at = [&, i = index++] { return fmt::format("placement '{}', overrides[{}]", placement, i); };
@@ -275,11 +283,14 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
                 change.value = member;
                 continue;
             }
-            std::string* text = key == "object" ? &change.object : key == "component" ? &change.component
-                                : key == "field"                  ? &change.field
-                                                                  : nullptr;
+            std::string* text = key == "object"      ? &change.object
+                                : key == "component" ? &change.component
+                                : key == "field"     ? &change.field
+                                                     : nullptr;
             if (!text)
-                Fail(placer, fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")", at(), key));
+                Fail(placer,
+                     fmt::format("{}: unknown key \"{}\" (expected \"object\", \"component\", \"field\", \"value\")",
+                                 at(), key));
             if (!member.IsString() || member.String().empty())
                 Fail(placer, fmt::format("{}: {}: expected a non-empty text, found {}", at(), key, member.Describe()));
             *text = member.String();
@@ -294,7 +305,9 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
 
 void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop) {
     if (!list) return;
-    if (!list.IsArray()) Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects", list.Describe()));
+    if (!list.IsArray())
+        Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects",
+                                list.Describe()));
     for (SceneJson item : list) EmitObject(scope, item, templates, parentForTop);
 }
 
@@ -351,7 +364,8 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
             hasParent = true;
             SetString(member, parentForTop);
         } else if (key == "components" && m.kind == SceneDocument::Kind::Array) {
-            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next) PatchComponent(scope, c);
+            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next)
+                PatchComponent(scope, c);
         } else {
             hasName = hasName || key == "name";
         }
@@ -397,8 +411,10 @@ void SceneComposer::SetString(std::uint32_t node, std::string_view text) {
 
 void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child) {
     SceneDocument::Node& parent = out_.nodes_[container];
-    if (before == SceneDocument::kNone) parent.span.first = out_.nodes_[child].next;
-    else out_.nodes_[before].next = out_.nodes_[child].next;
+    if (before == SceneDocument::kNone)
+        parent.span.first = out_.nodes_[child].next;
+    else
+        out_.nodes_[before].next = out_.nodes_[child].next;
     --parent.span.count;
     if (parent.span.count == 0) parent.span.first = SceneDocument::kNone;
     tails_[container] = SceneDocument::kNone; // found again when something is appended
@@ -471,7 +487,8 @@ void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, cons
 }
 
 std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view path, int imports) {
-    if (imports >= kMaxImports) Fail(scope, fmt::format("valueOf \"{}\": values taken from values {} times over", path, kMaxImports));
+    if (imports >= kMaxImports)
+        Fail(scope, fmt::format("valueOf \"{}\": values taken from values {} times over", path, kMaxImports));
     const std::size_t slash = path.rfind('/');
     const Scope* from = &scope;
     if (slash != std::string_view::npos) {
@@ -492,13 +509,15 @@ void SceneComposer::ApplyOverrides(std::uint32_t object, const std::string& comp
     const auto found = overrides_.find(composedId);
     if (found == overrides_.end()) return;
     // Innermost first, so that the outer placer's value is the one that stays.
-    for (auto change = found->second.rbegin(); change != found->second.rend(); ++change) ApplyOverride(object, prefix, *change);
+    for (auto change = found->second.rbegin(); change != found->second.rend(); ++change)
+        ApplyOverride(object, prefix, *change);
 }
 
 void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change) {
     const auto what = [&] {
         return fmt::format("override of '{}'{}, field {}", change.object,
-                           change.component.empty() ? "" : fmt::format(", component {}", change.component), change.field);
+                           change.component.empty() ? "" : fmt::format(", component {}", change.component),
+                           change.field);
     };
     std::uint32_t at = object;
     if (!change.component.empty()) {
@@ -507,7 +526,8 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         if (components) {
             for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].next) {
                 const std::uint32_t type = FindMember(c, "type"), id = FindMember(c, "id");
-                if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component)) component = c;
+                if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component))
+                    component = c;
             }
         }
         if (!component) Fail(*change.placer, what() + ": the object has no such component");
@@ -527,13 +547,16 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         std::uint32_t next = 0;
         bool last = end == std::string_view::npos;
         if (!step.empty()) {
-            if (out_.nodes_[at].kind != SceneDocument::Kind::Object) Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
+            if (out_.nodes_[at].kind != SceneDocument::Kind::Object)
+                Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
             next = FindMember(at, step);
             if (last) {
                 const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
                 SetKey(value, step);
-                if (next) Replace(at, next, value);
-                else Append(at, value);
+                if (next)
+                    Replace(at, next, value);
+                else
+                    Append(at, value);
                 break;
             }
             if (!next) {
@@ -550,10 +573,13 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         const std::size_t close = path.find(']');
         std::size_t index = 0;
         const std::string_view digits = path.substr(1, close == std::string_view::npos ? 0 : close - 1);
-        bool valid = !digits.empty() && digits.size() < 10 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool valid = !digits.empty() && digits.size() < 10 &&
+                     std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
         if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
-            Fail(*change.placer, fmt::format("{}: no element {} there", what(), path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
+            Fail(*change.placer,
+                 fmt::format("{}: no element {} there", what(),
+                             path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
         next = out_.nodes_[at].span.first;
         for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
         path = path.substr(close + 1);
@@ -575,8 +601,8 @@ void SceneComposer::CheckAllApplied() const {
                 const std::size_t slash = target.size() - change.object.size() - 1;
                 const auto placed = placements_.find(target.substr(0, slash));
                 const std::string file = placed != placements_.end() ? placed->second.source->label : "the placed file";
-                Fail(*change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object, change.field,
-                                                file, change.object));
+                Fail(*change.placer, fmt::format("override of '{}', field {}: {} has no object '{}'", change.object,
+                                                 change.field, file, change.object));
             }
 }
 
@@ -598,7 +624,8 @@ void SceneComposer::Resolve(std::string& id) const {
             continue;
         }
         bool replaced = false;
-        for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0; slash = id.rfind('/', slash - 1)) {
+        for (std::size_t slash = id.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = id.rfind('/', slash - 1)) {
             if (auto head = aliases_.find(std::string_view(id).substr(0, slash)); head != aliases_.end()) {
                 id.replace(0, slash, head->second);
                 replaced = true;

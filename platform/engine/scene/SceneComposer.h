@@ -69,8 +69,8 @@ private:
     struct Source;
     struct Scope {
         Source* source = nullptr; ///< the file whose ids the scope reads
-        std::string prefix; ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
-        std::string chain;  ///< the files from the top one to this one, for messages
+        std::string prefix;       ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
+        std::string chain;        ///< the files from the top one to this one, for messages
         std::vector<const Source*> files; ///< the same files, to find cycles
     };
     struct Override {
@@ -94,7 +94,8 @@ private:
 
     void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop);
     void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop);
-    std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop, std::string& composedId);
+    std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
+                             std::string& composedId);
     void PatchComponent(const Scope& scope, std::uint32_t component);
     void SetString(std::uint32_t node, std::string_view text);
     void Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child);
@@ -128,7 +129,7 @@ private:
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
     /// template paths to the shared template's id
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> aliases_;
-    std::string scratch_; ///< a reference's id while it is put together
+    std::string scratch_;                                              ///< a reference's id while it is put together
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;

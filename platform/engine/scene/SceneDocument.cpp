@@ -108,8 +108,10 @@ private:
 
     // Links a just-read child to its container; `last` is the previous child (kNone for the first).
     void Link(std::uint32_t container, std::uint32_t& last, std::uint32_t child) {
-        if (last == SceneDocument::kNone) doc_.nodes_[container].span.first = child;
-        else doc_.nodes_[last].next = child;
+        if (last == SceneDocument::kNone)
+            doc_.nodes_[container].span.first = child;
+        else
+            doc_.nodes_[last].next = child;
         last = child;
         ++doc_.nodes_[container].span.count;
     }
@@ -175,8 +177,10 @@ private:
             if (c == '"') break;
             if (c == '\\') return ReadEscapedString(start, offset, length, escaped);
             if (c < 0x20) return Stop(fmt::format("control character 0x{:02X} in a string; write it as an escape", c));
-            if (c < 0x80) ++at_;
-            else if (!SkipUtf8()) return false;
+            if (c < 0x80)
+                ++at_;
+            else if (!SkipUtf8())
+                return false;
         }
         offset = static_cast<std::uint32_t>(start - begin_);
         length = static_cast<std::uint32_t>(at_ - start);
@@ -272,7 +276,10 @@ private:
         if (end_ - at_ < 4) return Stop("invalid \\u escape: expected four hex digits");
         for (int i = 0; i < 4; ++i, ++at_) {
             const char h = *at_;
-            const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            const int digit = h >= '0' && h <= '9'   ? h - '0'
+                              : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                              : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                     : -1;
             if (digit < 0) return Stop("invalid \\u escape: expected four hex digits");
             code = code * 16 + static_cast<std::uint32_t>(digit);
         }
@@ -285,10 +292,14 @@ private:
         const auto lead = b(0);
         std::ptrdiff_t size = 0;
         unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) size = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) size = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        else if (lead >= 0xF0 && lead <= 0xF4) size = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        else return Stop("invalid UTF-8 in a string");
+        if (lead >= 0xC2 && lead <= 0xDF)
+            size = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            size = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            size = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        else
+            return Stop("invalid UTF-8 in a string");
         if (end_ - at_ < size || b(1) < low || b(1) > high) return Stop("invalid UTF-8 in a string");
         for (std::ptrdiff_t i = 2; i < size; ++i)
             if (b(i) < 0x80 || b(i) > 0xBF) return Stop("invalid UTF-8 in a string");
@@ -305,8 +316,10 @@ private:
         };
         if (*at_ == '-') ++at_;
         if (at_ == end_ || *at_ < '0' || *at_ > '9') return Unexpected("a digit");
-        if (*at_ == '0') ++at_;
-        else digits();
+        if (*at_ == '0')
+            ++at_;
+        else
+            digits();
         bool integral = true;
         if (at_ != end_ && *at_ == '.') {
             ++at_;

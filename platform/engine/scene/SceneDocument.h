@@ -27,7 +27,7 @@ public:
 private:
     friend class SceneJson;
     friend class SceneDocumentReader;
-    friend class SceneComposer; // writes composed documents node by node
+    friend class SceneComposer;               // writes composed documents node by node
     static constexpr std::uint32_t kNone = 0; // node 0 is the root, never a child or sibling
 
     // 24 bytes: a 10k-object scene has half a million of them.

@@ -23,7 +23,8 @@ std::string EnumChoices(const EnumInfo& e) {
 
 std::string Describe(const SceneTarget& target) {
     if (target.component)
-        return fmt::format("component {} of {}", target.component->Class().name, QuotedText::Single(target.object->Name()));
+        return fmt::format("component {} of {}", target.component->Class().name,
+                           QuotedText::Single(target.object->Name()));
     return fmt::format("object {}", QuotedText::Single(target.object->Name()));
 }
 } // namespace
@@ -44,7 +45,8 @@ void SceneFieldWriter::WriteField(void* instance, const FieldInfo& field, SceneJ
     path_.push_back({field.name});
     if (field.IsProperty()) {
         const FieldKind kind = field.type->Kind();
-        if (kind == FieldKind::Array || kind == FieldKind::Record) Fail("this property cannot be set from a scene file");
+        if (kind == FieldKind::Array || kind == FieldKind::Record)
+            Fail("this property cannot be set from a scene file");
         const Value converted = ToValue(*field.type, value);
         try {
             field.set(instance, converted);
@@ -148,9 +150,7 @@ Value SceneFieldWriter::ToNumberArray(const TypeDesc& type, SceneJson value) con
                            : kind == FieldKind::Quat ? "rotation (Euler degrees [x, y, z] or quaternion [x, y, z, w])"
                                                      : "colour ([r, g, b] or [r, g, b, a], each 0..1)";
     const std::size_t n = value.IsArray() ? value.Size() : 0;
-    const bool sizeFits = kind == FieldKind::Vec2   ? n == 2
-                          : kind == FieldKind::Vec3 ? n == 3
-                                                    : n == 3 || n == 4;
+    const bool sizeFits = kind == FieldKind::Vec2 ? n == 2 : kind == FieldKind::Vec3 ? n == 3 : n == 3 || n == 4;
     if (!sizeFits) Mismatch(expected, value);
     float v[4] = {0, 0, 0, 1};
     std::size_t i = 0;
@@ -195,7 +195,8 @@ const SceneTarget& SceneFieldWriter::Lookup(const TypeDesc& type, SceneJson valu
     if (!value.IsObject() || value.Size() != 1 || !ref.IsString())
         Mismatch(fmt::format("a reference to {} ({{\"ref\": \"id\"}} or null)", type.Name()), value);
     const SceneTarget* target = ids_.Find(ref.String());
-    if (!target) Fail(fmt::format("dangling reference: no object or component has the id {}", QuotedText::Single(ref.String())));
+    if (!target)
+        Fail(fmt::format("dangling reference: no object or component has the id {}", QuotedText::Single(ref.String())));
     return *target;
 }
 
@@ -203,8 +204,8 @@ Handle SceneFieldWriter::ObjectRefHandle(const TypeDesc& type, SceneJson value) 
     if (value.IsNull()) return {};
     const SceneTarget& target = Lookup(type, value);
     if (target.component)
-        Fail(fmt::format("expected a reference to an object, found {}, the id of {}", QuotedText::Single(value.Find("ref").String()),
-                         Describe(target)));
+        Fail(fmt::format("expected a reference to an object, found {}, the id of {}",
+                         QuotedText::Single(value.Find("ref").String()), Describe(target)));
     return target.handle;
 }
 
@@ -241,8 +242,10 @@ Value SceneFieldWriter::ToAsset(const TypeDesc& type, SceneJson value) const {
 std::string SceneFieldWriter::Path() const {
     std::string path;
     for (const PathPart& part : path_) {
-        if (part.name.empty()) path += fmt::format("[{}]", part.index);
-        else path += (path.empty() ? "" : ".") + std::string(part.name);
+        if (part.name.empty())
+            path += fmt::format("[{}]", part.index);
+        else
+            path += (path.empty() ? "" : ".") + std::string(part.name);
     }
     return path;
 }

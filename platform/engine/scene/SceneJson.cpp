@@ -29,7 +29,8 @@ bool SceneJson::TryGetInteger(std::int64_t& out) const {
 
 bool SceneJson::TryGetUnsigned(std::uint64_t& out) const {
     if (GetKind() == Kind::Unsigned) return out = Node().unsignedInteger, true;
-    if (GetKind() == Kind::Integer && Node().integer >= 0) return out = static_cast<std::uint64_t>(Node().integer), true;
+    if (GetKind() == Kind::Integer && Node().integer >= 0)
+        return out = static_cast<std::uint64_t>(Node().integer), true;
     return false;
 }
 

@@ -61,7 +61,8 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
         }
         std::string expected;
         for (std::string_view k : keys) expected += fmt::format("{}\"{}\"", expected.empty() ? "" : ", ", k);
-        Fail(entry, component, fmt::format("unknown key {} in the {} (expected {})", QuotedText::Double(key), what, expected));
+        Fail(entry, component,
+             fmt::format("unknown key {} in the {} (expected {})", QuotedText::Double(key), what, expected));
     }
     return values;
 }
@@ -69,7 +70,8 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
 // Entry points ---------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
-    if (auto kept = SceneComposer::FindCurrent(file, engine.Scenes().DataFolder())) return LoadKept(engine, *kept, file, error);
+    if (auto kept = SceneComposer::FindCurrent(file, engine.Scenes().DataFolder()))
+        return LoadKept(engine, *kept, file, error);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = LabelOf(engine, file) + ": cannot be read (no such file)";
@@ -147,7 +149,8 @@ bool SceneLoader::Check(Engine& engine, const std::string& file, std::string& er
 // Building ------------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName) {
-    if (!root.IsObject()) Fail(nullptr, nullptr, Expect("top level", "an object with \"objects\" and \"templates\"", root));
+    if (!root.IsObject())
+        Fail(nullptr, nullptr, Expect("top level", "an object with \"objects\" and \"templates\"", root));
     const auto lists = Members(root, kTopKeys, nullptr, nullptr, "top level");
     std::size_t count = 0;
     for (SceneJson items : lists) count += items.Size();
@@ -221,7 +224,8 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
             Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
         entry.parent = parent;
     }
-    if (!entry.id.empty()) RegisterId(entry.id, {entry.object, nullptr, nullptr, entries_.size() - 1, {}}, entry, nullptr);
+    if (!entry.id.empty())
+        RegisterId(entry.id, {entry.object, nullptr, nullptr, entries_.size() - 1, {}}, entry, nullptr);
 }
 
 void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
@@ -273,13 +277,16 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
 
     if (SceneJson enabled = members[kEnabled]) {
         if (!enabled.IsBool()) Fail(&entry, &component, Expect("enabled", "true or false", enabled));
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.component)) behaviour->SetEnabled(enabled.Bool());
-        else if (!enabled.Bool()) Fail(&entry, &component, "enabled: only behaviours can be disabled");
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.component))
+            behaviour->SetEnabled(enabled.Bool());
+        else if (!enabled.Bool())
+            Fail(&entry, &component, "enabled: only behaviours can be disabled");
     }
     if (SceneJson fields = members[kFields]; fields && !fields.IsObject())
         Fail(&entry, &component, Expect("fields", "an object of field values", fields));
     component.fields = members[kFields];
-    if (!component.id.empty()) RegisterId(component.id, {entry.object, component.component, nullptr, 0, {}}, entry, &component);
+    if (!component.id.empty())
+        RegisterId(component.id, {entry.object, component.component, nullptr, 0, {}}, entry, &component);
 }
 
 void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
@@ -288,10 +295,9 @@ void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const Obje
     if (target.component) target.cls = &target.component->Class();
     const SceneTarget* first = ids_.Add(id, target);
     if (!first) return;
-    const std::string other = first->component
-                                  ? fmt::format("component {} of {}", first->component->Class().name,
-                                                QuotedText::Single(first->object->Name()))
-                                  : fmt::format("object {}", QuotedText::Single(first->object->Name()));
+    const std::string other = first->component ? fmt::format("component {} of {}", first->component->Class().name,
+                                                             QuotedText::Single(first->object->Name()))
+                                               : fmt::format("object {}", QuotedText::Single(first->object->Name()));
     Fail(&entry, component, fmt::format("duplicate id {} (already the id of {})", QuotedText::Single(id), other));
 }
 
@@ -304,12 +310,16 @@ void SceneLoader::ResolveParents() {
         const SceneTarget* target = ids_.Find(id);
         if (!target) Fail(&entry, nullptr, fmt::format("parent {} does not exist", QuotedText::Single(id)));
         if (target->component)
-            Fail(&entry, nullptr, fmt::format("parent {} is the id of a component, not of an object", QuotedText::Single(id)));
+            Fail(&entry, nullptr,
+                 fmt::format("parent {} is the id of a component, not of an object", QuotedText::Single(id)));
         const ObjectEntry& parent = entries_[target->entry];
         if (parent.isTemplate != entry.isTemplate)
             Fail(&entry, nullptr,
-                 entry.isTemplate ? fmt::format("parent {} is a scene object; a template's parent must be a template", QuotedText::Single(id))
-                                  : fmt::format("parent {} is a template; a scene object's parent must be a scene object", QuotedText::Single(id)));
+                 entry.isTemplate
+                     ? fmt::format("parent {} is a scene object; a template's parent must be a template",
+                                   QuotedText::Single(id))
+                     : fmt::format("parent {} is a template; a scene object's parent must be a scene object",
+                                   QuotedText::Single(id)));
         entry.parentEntry = target->entry;
     }
 }
@@ -332,7 +342,8 @@ void SceneLoader::CheckForCycles() const {
             for (auto i = from; i != path.end(); ++i) chain += std::string(entries_[*i].id) + " -> ";
             chain += entries_[at].id;
             const ObjectEntry& entry = entries_[at];
-            Fail(&entry, nullptr, fmt::format("parent {} makes a cycle: {}", QuotedText::Single(entry.parent.String()), chain));
+            Fail(&entry, nullptr,
+                 fmt::format("parent {} makes a cycle: {}", QuotedText::Single(entry.parent.String()), chain));
         }
         for (std::size_t i : path) state[i] = kDone;
     }
@@ -365,9 +376,11 @@ void SceneLoader::SetComponentPlainFields(std::size_t entryIndex, std::size_t co
         const FieldInfo* field = cls.FindField(member.Key());
         if (!field)
             FailField(entry, &component,
-                      fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name, FieldNames(cls)));
+                      fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name,
+                                  FieldNames(cls)));
         if (FieldLayout::HoldsReferences(*field->type))
-            laterFields_.push_back({static_cast<std::uint32_t>(entryIndex), static_cast<std::uint32_t>(componentIndex), field, member});
+            laterFields_.push_back(
+                {static_cast<std::uint32_t>(entryIndex), static_cast<std::uint32_t>(componentIndex), field, member});
         else
             WriteField(entry, component, *field, member);
     }

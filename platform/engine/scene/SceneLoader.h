@@ -63,8 +63,8 @@ private:
     /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
     using ObjectMembers = std::array<SceneJson, 8>;
 
-    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName, std::string& error,
-                                       bool keep);
+    static std::unique_ptr<Scene> Load(Engine& engine, std::string text, const std::string& fileName,
+                                       std::string& error, bool keep);
     static std::unique_ptr<Scene> LoadKept(Engine& engine, const SceneComposer::Kept& kept, const std::string& file,
                                            std::string& error);
     /// Runs a load; any exception becomes the one error line and a null scene.
@@ -91,7 +91,8 @@ private:
 
     template <std::size_t N>
     std::array<SceneJson, N> Members(SceneJson object, const std::array<std::string_view, N>& keys,
-                                     const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
+                                     const ObjectEntry* entry, const ComponentEntry* component,
+                                     std::string_view what) const;
     std::string Context(const ObjectEntry* entry, const ComponentEntry* component) const;
     std::string Describe(const ObjectEntry& entry) const;
     [[noreturn]] void Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;

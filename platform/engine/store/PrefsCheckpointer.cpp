@@ -6,8 +6,7 @@
 
 namespace pv {
 
-PrefsCheckpointer::PrefsCheckpointer(std::filesystem::path file)
-    : file_(std::move(file)), worker_([this] { Run(); }) {}
+PrefsCheckpointer::PrefsCheckpointer(std::filesystem::path file) : file_(std::move(file)), worker_([this] { Run(); }) {}
 
 PrefsCheckpointer::~PrefsCheckpointer() {
     stopping_.store(true);

@@ -33,7 +33,9 @@ public:
         } else if (n >= 4) {
             h = Mix(h ^ (Load4(p) | (Load4(p + n - 4) << 32)));
         } else if (n > 0) {
-            const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+            const auto byte = [&](std::size_t i) {
+                return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+            };
             h = Mix(h ^ (byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16)));
         }
         // A full avalanche, so that the low bits that pick the slot depend on every byte.

@@ -60,7 +60,8 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
 }
 
 std::size_t RoutineRunner::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 bool RoutineRunner::WaitIsOver(const Routine::promise_type& p) const {

@@ -7,8 +7,10 @@ void GameObjectHasTag::In() {
     bool noneMatched = true;
     const GameObject* object = Object.Get();
     for (const std::string& tag : Tag) {
-        if (object && object->CompareTag(tag)) noneMatched = false;
-        else allMatched = false;
+        if (object && object->CompareTag(tag))
+            noneMatched = false;
+        else
+            allMatched = false;
     }
     HasAllTags = allMatched;
     HasTag = !noneMatched;

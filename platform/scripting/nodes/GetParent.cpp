@@ -9,7 +9,8 @@ void GetParent::In(Engine& engine) {
     const GameObject* target = Target.Get();
     const Transform* parent = target ? target->GetTransform().Parent() : nullptr;
     if (!parent) {
-        ScriptLog::Warning(engine, "(Node - Get Parent): The specified Target GameObject does not have a parent (was null).");
+        ScriptLog::Warning(engine,
+                           "(Node - Get Parent): The specified Target GameObject does not have a parent (was null).");
         Parent = {};
         return;
     }

@@ -17,7 +17,7 @@ public:
 
     std::vector<Ref<GameObject>> Target;
     std::string Animation;
-    float SpeedFactor = 0; ///< 0 plays at speed 1
+    float SpeedFactor = 0;                          ///< 0 plays at speed 1
     WrapMode AnimationWrapMode = WrapMode::Default; ///< Default keeps the clip's own
     bool StopOtherAnimations = false;
 

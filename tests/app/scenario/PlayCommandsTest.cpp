@@ -67,12 +67,13 @@ TEST(PlayCommands, APlayerThatCannotPlayFailsTheLine) {
          "t.scn:4: walk-to Post: the player died at (0, 0, 0), 7.2 m from the target"},
         {"load PlayGround\nframes 1\ndamage \"First Person Controller\" 500\nshoot Dummy", kExitFailed,
          "t.scn:4: shoot Dummy: the player died (health 100 of 100)"},
-        {"load PlayGround\nframes 1\ncall \"First Person Controller\" CharacterMotor.SelectWeapon 0\nshoot Dummy", kExitFailed,
-         "t.scn:4: shoot Dummy: the player has no gun in hand"},
+        {"load PlayGround\nframes 1\ncall \"First Person Controller\" CharacterMotor.SelectWeapon 0\nshoot Dummy",
+         kExitFailed, "t.scn:4: shoot Dummy: the player has no gun in hand"},
         // After the game has quit no frame runs, so nobody walks or shoots any more.
         {"load PlayGround\nframes 1\nquit\nwalk-to Post", kExitFailed,
          "t.scn:4: walk-to Post: the game has quit, at (0, 0, 0), 7.2 m from the target"},
-        {"load PlayGround\nframes 1\nquit\nshoot Dummy", kExitFailed, "t.scn:4: shoot Dummy: the game has quit (health 100 of 100)"},
+        {"load PlayGround\nframes 1\nquit\nshoot Dummy", kExitFailed,
+         "t.scn:4: shoot Dummy: the game has quit (health 100 of 100)"},
     };
     ExpectOutcomes(cases);
 }

@@ -20,11 +20,22 @@ TEST(ScenarioLexer, TypesEachKindOfWord) {
         Value value;
     };
     const Case cases[] = {
-        {"true", true},          {"false", false},      {"42", 42},         {"-7", -7},
-        {"+3", 3},               {"1.5", 1.5f},         {"-0.25", -0.25f},  {".5", 0.5f},
-        {"2.", 2.0f},            {"1e-3", 1e-3f},       {"True", std::string("True")},
-        {"1.2.3", std::string("1.2.3")}, {"12abc", std::string("12abc")}, {"-", std::string("-")},
-        {"e5", std::string("e5")}, {"%GameManager_KX7.native[0]", std::string("%GameManager_KX7.native[0]")},
+        {"true", true},
+        {"false", false},
+        {"42", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"1.5", 1.5f},
+        {"-0.25", -0.25f},
+        {".5", 0.5f},
+        {"2.", 2.0f},
+        {"1e-3", 1e-3f},
+        {"True", std::string("True")},
+        {"1.2.3", std::string("1.2.3")},
+        {"12abc", std::string("12abc")},
+        {"-", std::string("-")},
+        {"e5", std::string("e5")},
+        {"%GameManager_KX7.native[0]", std::string("%GameManager_KX7.native[0]")},
     };
     for (const Case& c : cases) {
         const auto args = ScenarioLexer::Split(c.word);
@@ -35,7 +46,8 @@ TEST(ScenarioLexer, TypesEachKindOfWord) {
 }
 
 TEST(ScenarioLexer, QuotesHoldSpacesAndEscapesAndAreAlwaysText) {
-    const auto args = ScenarioLexer::Split(R"(expect log " \nYou Completed the mission" "say \"hi\"" "a\\b" "12" "#not a comment" "")");
+    const auto args = ScenarioLexer::Split(
+        R"(expect log " \nYou Completed the mission" "say \"hi\"" "a\\b" "12" "#not a comment" "")");
     ASSERT_EQ(args.size(), 8u);
     EXPECT_EQ(args[2].text, " \nYou Completed the mission");
     EXPECT_EQ(args[3].text, "say \"hi\"");

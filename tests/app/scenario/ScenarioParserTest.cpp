@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario/CommandRegistry.h"
+#include "app/scenario/Register.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioParser.h"
-#include "app/scenario/Register.h"
 #include "app/scenario/ScenarioProbe.h"
 #include "platform/engine/Engine.h"
 
@@ -17,7 +17,9 @@ struct ParserFixture : ::testing::Test {
         ScenarioCommands::RegisterAll(commands);
         RegisterScenarioClasses(engine.Classes());
     }
-    ScenarioScript Parse(const std::string& text) { return ScenarioParser(commands, engine.Classes()).Parse(text, "t.scn"); }
+    ScenarioScript Parse(const std::string& text) {
+        return ScenarioParser(commands, engine.Classes()).Parse(text, "t.scn");
+    }
     std::string ErrorOf(const std::string& text) {
         try {
             Parse(text);
@@ -56,16 +58,19 @@ TEST_F(ParserFixture, NamesTheLineAndWhatIsWrong) {
         {"frames 2 3", "t.scn:1: usage: frames N"},
         {"frames 1.5", "t.scn:1: frames: N must be a whole number from 0 to 1000000000, got 1.5"},
         {"wait soon", "t.scn:1: wait: SECONDS must be a number of seconds from 0 to 1000000, got \"soon\""},
-        {"until-scene Menu later", "t.scn:1: until-scene: MAX must be a number of seconds from 0 to 1000000, got \"later\""},
+        {"until-scene Menu later",
+         "t.scn:1: until-scene: MAX must be a number of seconds from 0 to 1000000, got \"later\""},
         {"call Probe Nothing.Increment", "t.scn:1: 'Nothing.Increment': no component class Nothing"},
         {"call Probe ScenarioProbe.Jump", "t.scn:1: ScenarioProbe has no operation Jump"},
         {"call Probe ScenarioProbe.Increment 3", "t.scn:1: ScenarioProbe.Increment cannot take int 3"},
         {"call Probe ScenarioProbe.Add \"x\"", "t.scn:1: ScenarioProbe.Add cannot take text \"x\""},
         {"call Probe ScenarioProbe", "t.scn:1: 'ScenarioProbe': expected Class.operation"},
-        {"expect field Probe ScenarioProbe.speed 1", "t.scn:1: 'ScenarioProbe.speed': ScenarioProbe has no field speed"},
+        {"expect field Probe ScenarioProbe.speed 1",
+         "t.scn:1: 'ScenarioProbe.speed': ScenarioProbe has no field speed"},
         {"expect field Probe ScenarioProbe.count many",
          "t.scn:1: 'many' does not fit a field of type int (expected a number)"},
-        {"set Probe ScenarioProbe.count 1.5", "t.scn:1: '1.5' does not fit a field of type int (expected a whole number)"},
+        {"set Probe ScenarioProbe.count 1.5",
+         "t.scn:1: '1.5' does not fit a field of type int (expected a whole number)"},
         {"set Probe ScenarioProbe.mode Sleeping",
          "t.scn:1: 'Sleeping' does not fit a field of type ProbeMode (expected Idle (0), Busy (1), Done (2))"},
         {"set Probe ScenarioProbe.flag 1", "t.scn:1: '1' does not fit a field of type bool (expected true or false)"},
@@ -118,5 +123,6 @@ TEST_F(ParserFixture, TimesAndFrameCountsStayInRange) {
 }
 
 TEST_F(ParserFixture, AnIntegerLiteralReachesAFloatOnlyOperation) {
-    EXPECT_NO_THROW(Parse("call Probe ScenarioProbe.Scale 2\ncall Probe ScenarioProbe.Add 2\ncall Probe ScenarioProbe.Add 2.5"));
+    EXPECT_NO_THROW(
+        Parse("call Probe ScenarioProbe.Scale 2\ncall Probe ScenarioProbe.Add 2\ncall Probe ScenarioProbe.Add 2.5"));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/scenario/ScenarioError.h"
 #include "app/scenario/Register.h"
+#include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioProbe.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
@@ -45,18 +45,26 @@ TEST_F(TargetFixture, FindsObjectsEachWayInHierarchyOrder) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {"@Player", &level},           {"@Player[1]", &crate},   // the inactive Gun is skipped
-        {"@Player[2]", nullptr},       {"@Nobody", nullptr},
-        {"%ScenarioProbe", &crate},    {"%ScenarioProbe[1]", &secondCrate}, // inactive ones count
+        {"@Player", &level},
+        {"@Player[1]", &crate}, // the inactive Gun is skipped
+        {"@Player[2]", nullptr},
+        {"@Nobody", nullptr},
+        {"%ScenarioProbe", &crate},
+        {"%ScenarioProbe[1]", &secondCrate}, // inactive ones count
         {"%ScenarioProbe[2]", nullptr},
         {"%ScenarioProbe.partner", &sight},
         {"%ScenarioProbe.partners[0]", &level},
         {"%ScenarioProbe.partners[1]", nullptr}, // an empty reference
         {"%ScenarioProbe.partners[5]", nullptr},
         {"%ScenarioProbe[1].partner", nullptr},
-        {"/Level/Sight", &sight},      {"/Level/Gun", &gun},     {"/Level", &level},
-        {"/Sight", nullptr},           {"/Level/Nope", nullptr},
-        {"Gun", &gun},                 {"Crate", &crate},        {"Nobody", nullptr},
+        {"/Level/Sight", &sight},
+        {"/Level/Gun", &gun},
+        {"/Level", &level},
+        {"/Sight", nullptr},
+        {"/Level/Nope", nullptr},
+        {"Gun", &gun},
+        {"Crate", &crate},
+        {"Nobody", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(Find(c.target), c.expected) << c.target;
 }
@@ -69,7 +77,8 @@ TEST_F(TargetFixture, ADestroyedObjectIsNoLongerFound) {
 }
 
 TEST(Target, RejectsMalformedTargets) {
-    for (const char* text : {"", "@", "@Tag[", "@Tag[-1]", "@Tag[1", "%", "%.field", "%Type.", "/", "/Root/", "//Root"}) {
+    for (const char* text :
+         {"", "@", "@Tag[", "@Tag[-1]", "@Tag[1", "%", "%.field", "%Type.", "/", "/Root/", "//Root"}) {
         EXPECT_THROW(Target::Parse(text), ScenarioError) << text;
     }
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/crypto/CryptoTestBytes.h"
 #include "platform/crypto/Base64.h"
+#include "tests/platform/crypto/CryptoTestBytes.h"
 
 using pv::Base64;
 
@@ -17,8 +17,8 @@ TEST(Base64, EncodesAndDecodesTheStandardExamples) {
         std::string_view plain, encoded;
     };
     // The examples of RFC 4648, section 10.
-    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"}, Case{"foob", "Zm9vYg=="},
-                          Case{"fooba", "Zm9vYmE="}, Case{"foobar", "Zm9vYmFy"}}) {
+    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                          Case{"foob", "Zm9vYg=="}, Case{"fooba", "Zm9vYmE="}, Case{"foobar", "Zm9vYmFy"}}) {
         EXPECT_EQ(Base64::Encode(BytesOf(c.plain)), c.encoded);
         const auto decoded = Base64::TryDecode(c.encoded);
         ASSERT_TRUE(decoded) << decoded.Error();

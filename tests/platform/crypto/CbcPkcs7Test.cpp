@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/crypto/CbcPkcs7.h"
 #include "tests/platform/crypto/CryptoTestBytes.h"
 #include "tests/platform/crypto/McryptRijndael256.h"
-#include "platform/crypto/CbcPkcs7.h"
 
 using pv::CbcPkcs7;
 using pv::Rijndael256;
@@ -56,7 +56,8 @@ TEST(CbcPkcs7, RejectsCiphertextThatIsNotWholeBlocks) {
     for (const std::size_t length : {0, 1, 31, 33, 95}) {
         const auto result = CbcPkcs7::TryDecrypt(cipher, iv, random.Bytes(length));
         ASSERT_FALSE(result) << "length " << length;
-        EXPECT_EQ(result.Error(), "the ciphertext is " + std::to_string(length) + " bytes, not a whole number of 32-byte blocks");
+        EXPECT_EQ(result.Error(),
+                  "the ciphertext is " + std::to_string(length) + " bytes, not a whole number of 32-byte blocks");
     }
 }
 
@@ -79,7 +80,8 @@ TEST(CbcPkcs7, RejectsMalformedPadding) {
     const auto iv = random.Block();
     for (const Case& c : cases) {
         std::vector<std::uint8_t> blocks = random.Bytes(64);
-        std::copy(c.lastBytes.begin(), c.lastBytes.end(), blocks.end() - static_cast<std::ptrdiff_t>(c.lastBytes.size()));
+        std::copy(c.lastBytes.begin(), c.lastBytes.end(),
+                  blocks.end() - static_cast<std::ptrdiff_t>(c.lastBytes.size()));
         const auto result = CbcPkcs7::TryDecrypt(Rijndael256(key), iv, McryptCbcRaw(key, iv, blocks));
         ASSERT_FALSE(result) << c.what;
         EXPECT_EQ(result.Error(), "the padding does not check out") << c.what;

@@ -28,7 +28,8 @@ TEST(Pbkdf2, DerivesTheKeysOfTheStandardVectors) {
         {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string_view("pass\0word", 9), std::string_view("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {std::string_view("pass\0word", 9), std::string_view("sa\0lt", 5), 4096, 16,
+         "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const Case& c : cases) {
         const auto salt = std::vector<std::uint8_t>(c.salt.begin(), c.salt.end());

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "platform/crypto/Rijndael256.h"
 #include "tests/platform/crypto/CryptoTestBytes.h"
 #include "tests/platform/crypto/McryptRijndael256.h"
-#include "platform/crypto/Rijndael256.h"
 
 using pv::Rijndael256;
 

@@ -151,7 +151,10 @@ TEST_F(LifecycleTest, ErrorInACallbackIsLoggedOnceAndTheFrameGoesOn) {
 TEST_F(LifecycleTest, QuitRunsAtTheEndOfTheFrame) {
     struct Quitter : Behaviour {
         void OnQuit() override { journal.push_back("quit"); }
-        void OnFrame() override { GetEngine().Quit(); journal.push_back("frame"); }
+        void OnFrame() override {
+            GetEngine().Quit();
+            journal.push_back("frame");
+        }
     };
     engine.CreateObject("q").Add<Quitter>();
     engine.RunFrame();

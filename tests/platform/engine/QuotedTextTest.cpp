@@ -22,11 +22,13 @@ TEST(QuotedText, EscapesWhatWouldBreakTheLineOrReachTheTerminal) {
         {"del\x7f", R"('del\x7f')", R"(del\x7f)"},
         {"it's a \\ b", R"('it\'s a \\ b')", R"(it's a \ b)"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", "'caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae'",
-         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},                        // UTF-8 stays as it is
-        {"c1\xc2\x9b" "2J", R"('c1\u009b2J')", R"(c1\u009b2J)"},              // U+009B, the one-byte CSI
-        {"bad\x9b\xff", R"('bad\x9b\xff')", R"(bad\x9b\xff)"},                // bytes that are not UTF-8
-        {"cut\xe2\x82", R"('cut\xe2\x82')", R"(cut\xe2\x82)"},                // a sequence cut short
-        {"over\xc0\xaf", R"('over\xc0\xaf')", R"(over\xc0\xaf)"},             // an overlong '/'
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"}, // UTF-8 stays as it is
+        {"c1\xc2\x9b"
+         "2J",
+         R"('c1\u009b2J')", R"(c1\u009b2J)"},                     // U+009B, the one-byte CSI
+        {"bad\x9b\xff", R"('bad\x9b\xff')", R"(bad\x9b\xff)"},    // bytes that are not UTF-8
+        {"cut\xe2\x82", R"('cut\xe2\x82')", R"(cut\xe2\x82)"},    // a sequence cut short
+        {"over\xc0\xaf", R"('over\xc0\xaf')", R"(over\xc0\xaf)"}, // an overlong '/'
         {"surrogate\xed\xa0\x80", R"('surrogate\xed\xa0\x80')", R"(surrogate\xed\xa0\x80)"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/kit/KitTestWorld.h"
 #include "platform/kit/GunHit.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 
@@ -27,7 +27,7 @@ TEST(CharacterHealth, EnemyDeathIsReportedOnceHidesItsMarkerAndClearsTheBodyAway
     GunHit::Deal(body, 60);
     EXPECT_EQ(world.kills, 0);
     GunHit::Deal(body, 60);
-    GunHit::Deal(body, 60);    // a hit on the dead body
+    GunHit::Deal(body, 60);     // a hit on the dead body
     body.SendMessage("OnDead"); // and a second death message
     EXPECT_EQ(world.kills, 1);
     EXPECT_TRUE(health.IsDead());

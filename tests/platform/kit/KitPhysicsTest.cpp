@@ -1,10 +1,10 @@
 // The kit on the real physics world: sight and shots are ray casts, soldiers stand on capsules.
 #include <gtest/gtest.h>
 
-#include "tests/platform/kit/KitTestWorld.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 

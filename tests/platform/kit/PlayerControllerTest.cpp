@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/kit/KitTestWorld.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/input/Input.h"
+#include "tests/platform/kit/KitTestWorld.h"
 
 using namespace pv;
 
@@ -86,7 +86,7 @@ TEST(PlayerController, ReadsMovementAimAndTriggerFromTheInput) {
 
     EXPECT_FLOAT_EQ(controller.aimYaw, 90);
     EXPECT_GT(player.GetTransform().Position().x, 3.5f); // forward along the new aim
-    EXPECT_EQ(controller.moveInput, Vec2(0, 0));       // released
+    EXPECT_EQ(controller.moveInput, Vec2(0, 0));         // released
     EXPECT_FALSE(controller.fireHeld);
     EXPECT_EQ(gun.shotsFired, 3); // 0.5 s of trigger at one shot per 0.2 s
 

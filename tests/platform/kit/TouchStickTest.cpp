@@ -20,11 +20,11 @@ TEST(TouchStick, DeflectionIsTheOffsetOverHalfTheSizeClippedToOne) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{180, 180}, {0, 0}},        // the centre
-        {{190, 180}, {0, 0}},        // inside the dead zone (12 px)
-        {{240, 180}, {0.5f, 0}},     // halfway right
-        {{180, 60}, {0, -1}},        // the bottom edge: full back
-        {{180, 700}, {0, 1}},        // far past the top: clipped
+        {{180, 180}, {0, 0}},                     // the centre
+        {{190, 180}, {0, 0}},                     // inside the dead zone (12 px)
+        {{240, 180}, {0.5f, 0}},                  // halfway right
+        {{180, 60}, {0, -1}},                     // the bottom edge: full back
+        {{180, 700}, {0, 1}},                     // far past the top: clipped
         {{300, 300}, {0.70710677f, 0.70710677f}}, // a corner is clipped to length 1
     };
     for (const Case& c : cases) {

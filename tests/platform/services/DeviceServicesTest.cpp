@@ -7,10 +7,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
-#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/input/Input.h"
-#include "platform/engine/store/PrefsStore.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/net/UrlOpener.h"
+#include "platform/engine/store/PrefsStore.h"
 #include "platform/services/DefaultServices.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/EmailComposer.h"
@@ -23,8 +23,10 @@ using pv::test::TempFolder;
 namespace {
 
 TEST(DeviceProfile, ReadsEveryFieldAndRefusesBrokenFiles) {
-    const DeviceProfile profile = DeviceProfile::Parse(R"({"platform": "desktop", "applicationIdentifier": "com.kx.game",
-        "installedPackages": ["com.a", "com.b"], "reachability": "carrier-data"})", "device.json");
+    const DeviceProfile profile =
+        DeviceProfile::Parse(R"({"platform": "desktop", "applicationIdentifier": "com.kx.game",
+        "installedPackages": ["com.a", "com.b"], "reachability": "carrier-data"})",
+                             "device.json");
     EXPECT_EQ(profile.platform, "desktop");
     EXPECT_EQ(profile.applicationIdentifier, "com.kx.game");
     EXPECT_EQ(profile.installedPackages, (std::vector<std::string>{"com.a", "com.b"}));

@@ -43,7 +43,8 @@ AdPlacements Dashboard() {
 
 class EmbeddedAdMediationServiceTest : public ::testing::Test {
 protected:
-    EmbeddedAdMediationServiceTest() : ads(engine.AddService(std::make_unique<EmbeddedAdMediationService>(engine, Dashboard()))) {
+    EmbeddedAdMediationServiceTest()
+        : ads(engine.AddService(std::make_unique<EmbeddedAdMediationService>(engine, Dashboard()))) {
         engine.Classes().Register<AdListener>("AdListener");
         listener = &engine.CreateObject("Facade").Add<AdListener>();
         ads.Initialize(false, "Facade");
@@ -116,7 +117,8 @@ TEST_F(EmbeddedAdMediationServiceTest, ARewardedVideoLoadsThenPlaysThenCompletes
     engine.RunFrame();
     EXPECT_EQ(Shown(), (Lines{"rewarded 0"}));
     RunSeconds(2.05);
-    EXPECT_EQ(listener->heard, (Lines{"onRewardedVideoAdLoaded", "onRewardedVideoAdShown", "onRewardedVideoAdCompleted"}));
+    EXPECT_EQ(listener->heard,
+              (Lines{"onRewardedVideoAdLoaded", "onRewardedVideoAdShown", "onRewardedVideoAdCompleted"}));
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -146,7 +148,8 @@ TEST(AdPlacementsTest, ReadsTheDashboardAndNamesWhatIsWrong) {
         {R"({"placement": []})", "p.json: unknown field 'placement'"},
         {R"({"placements": [{"fills": []}]})", "p.json: placements[0]: field 'index' is missing"},
         {R"({"placements": [{"index": 1, "fills": ["video"]}]})", "p.json: placements[0]: field 'fills': expected"},
-        {R"({"placements": [{"index": 1, "fillDelay": "soon"}]})", "p.json: placements[0]: field 'fillDelay': expected a number"},
+        {R"({"placements": [{"index": 1, "fillDelay": "soon"}]})",
+         "p.json: placements[0]: field 'fillDelay': expected a number"},
         {R"({"placements": [{"index": 1}, {"index": 1}]})", "p.json: placement index 1 is listed twice"},
         {R"({"placements": [{"index": 1, "failures": -1}]})", "cannot be negative"},
         {"{", "p.json: not valid JSON"},

@@ -17,7 +17,8 @@ using namespace pv;
 namespace {
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    auto folder = std::filesystem::temp_directory_path() / ("pvgame-analytics-" + name + "-" + std::to_string(::getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("pvgame-analytics-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     return folder;
 }
@@ -137,10 +138,12 @@ TEST(EmbeddedAnalyticsService, LineWithAFieldOfTheWrongTypeIsDamaged) {
     };
     {
         std::ofstream out(file);
-        out << R"({"seq":1,"frame":3,"time":0.5,"name":"first"})" << "\n";
+        out << R"({"seq":1,"frame":3,"time":0.5,"name":"first"})"
+            << "\n";
         for (const char* line : damaged) out << line << "\n";
         // Absent numbers read as zero, an integral time is a time, unknown fields are ignored.
-        out << R"({"name":"last","time":2,"extra":[1]})" << "\n";
+        out << R"({"name":"last","time":2,"extra":[1]})"
+            << "\n";
     }
     int skipped = 0;
     const std::vector<AnalyticsEvent> events = EmbeddedAnalyticsService::ReadEventsFile(file, skipped);

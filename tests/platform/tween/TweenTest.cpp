@@ -44,11 +44,9 @@ TEST_F(TweenTest, FillTweenMovesLinearlyAndCompletesOnce) {
 
 TEST_F(TweenTest, EndlessYoyoRunsBackFromWhereEachLoopEndedAndCallsEachStep) {
     int steps = 0;
-    Tweens()
-        .ToFillAmount(image, 0, 1)
-        ->SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Yoyo)
-        .OnStepComplete([&] { ++steps; });
+    Tweens().ToFillAmount(image, 0, 1)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
+        ++steps;
+    });
     // Each row: fill amount after each quarter second of one loop.
     const std::vector<std::vector<float>> loops = {
         {0.75f, 0.5f, 0.25f, 0}, {0.25f, 0.5f, 0.75f, 1}, {0.75f, 0.5f, 0.25f, 0}, {0.25f, 0.5f, 0.75f, 1}};
@@ -67,10 +65,9 @@ TEST_F(TweenTest, RestartLoopsJumpBackToTheStartAndFiniteLoopsEnd) {
     int steps = 0;
     int completions = 0;
     auto tween = Tweens().ToFillAmount(image, 0, 0.5f);
-    tween->SetEase(Ease::Linear)
-        .SetLoops(3, LoopType::Restart)
-        .OnStepComplete([&] { ++steps; })
-        .OnComplete([&] { ++completions; });
+    tween->SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completions;
+    });
     engine.RunFrame();
     EXPECT_FLOAT_EQ(image.FillAmount(), 0.5f);
     engine.RunFrame();
@@ -164,15 +161,11 @@ TEST_F(TweenTest, KillStopsWithoutCallbacksAndKillTweensOfFindsOwnedOnes) {
 TEST_F(TweenTest, StepCallbackCanStartAnotherTweenOnTheSameImage) {
     // The loading circle: each pass flips the fill direction and starts a colour tween.
     int colourTweens = 0;
-    Tweens()
-        .ToFillAmount(image, 0, 0.5f)
-        ->SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Yoyo)
-        .OnStepComplete([&] {
-            image.SetFillClockwise(!image.FillClockwise());
-            Tweens().ToColor(image, Color{0, 0, 1, 1}, 0.5f)->SetEase(Ease::Linear);
-            ++colourTweens;
-        });
+    Tweens().ToFillAmount(image, 0, 0.5f)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
+        image.SetFillClockwise(!image.FillClockwise());
+        Tweens().ToColor(image, Color{0, 0, 1, 1}, 0.5f)->SetEase(Ease::Linear);
+        ++colourTweens;
+    });
     Frames(2);
     EXPECT_EQ(colourTweens, 1);
     EXPECT_FALSE(image.FillClockwise());
@@ -213,15 +206,15 @@ TEST(Ease, OutBounceMatchesTheStandardCurve) {
         float t, expected;
     };
     // 7.5625 t^2 on the first arc, then arcs offset by 0.75, 0.9375 and 0.984375.
-    const Case cases[] = {{0, 0},          {0.2f, 0.3025f},     {1 / 2.75f, 1},     {0.5f, 0.765625f},
-                          {0.8f, 0.94f},   {0.9f, 0.988125f},   {1, 1}};
+    const Case cases[] = {{0, 0},        {0.2f, 0.3025f},   {1 / 2.75f, 1}, {0.5f, 0.765625f},
+                          {0.8f, 0.94f}, {0.9f, 0.988125f}, {1, 1}};
     for (const Case& c : cases) EXPECT_NEAR(Evaluate(Ease::OutBounce, c.t), c.expected, 1e-5) << "t=" << c.t;
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOneAndDefaultIsOutQuad) {
-    for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                   Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBounce,
-                   Ease::OutBounce, Ease::InOutBounce}) {
+    for (Ease e :
+         {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
+          Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}) {
         EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
         EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
     }

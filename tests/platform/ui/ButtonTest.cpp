@@ -71,7 +71,8 @@ TEST_F(ButtonTest, FailingHandlersAreLoggedAndTheRestStillRun) {
 }
 
 TEST_F(ButtonTest, BindingCanSwitchAnObjectAndTheClickGoesOnAfterHidingItsButton) {
-    button.AddBinding({.target = object, .operation = "SetActive", .argument = ClickArgument::Bool, .boolArgument = false});
+    button.AddBinding(
+        {.target = object, .operation = "SetActive", .argument = ClickArgument::Bool, .boolArgument = false});
     button.AddListener([] { journal.push_back("listener"); });
     EXPECT_TRUE(button.Click());
     EXPECT_FALSE(object.IsActiveSelf());

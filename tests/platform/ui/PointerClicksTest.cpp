@@ -62,7 +62,7 @@ TEST_F(PointerClicksTest, PressAndReleaseOnTheSameButtonClickItOnce) {
     int play = 0;
     AddButton("Play", 100, 100, play);
     Press({150, 150});
-    EXPECT_EQ(play, 0); // a press alone clicks nothing
+    EXPECT_EQ(play, 0);  // a press alone clicks nothing
     Release({290, 190}); // still inside, elsewhere on it
     EXPECT_EQ(play, 1);
     engine.RunFrame();

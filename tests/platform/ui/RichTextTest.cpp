@@ -32,8 +32,6 @@ TEST(RichText, SizeTagsSplitTheTextIntoRuns) {
     for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.text, 14), c.expected) << c.text;
 }
 
-TEST(RichText, PlainTextDropsTheMarkup) {
-    EXPECT_EQ(RichText::PlainText("<size=35>50%</size> left"), "50% left");
-}
+TEST(RichText, PlainTextDropsTheMarkup) { EXPECT_EQ(RichText::PlainText("<size=35>50%</size> left"), "50% left"); }
 
 } // namespace

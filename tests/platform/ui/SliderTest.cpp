@@ -23,9 +23,8 @@ TEST_F(SliderTest, ValueStaysInsideTheRange) {
         float set, expected;
     };
     const Case cases[] = {
-        {0, 1, false, 0.4f, 0.4f},  {0, 1, false, 1.5f, 1},   {0, 1, false, -2, 0},
-        {0, 10, true, 3.4f, 3},     {0, 10, true, 3.5f, 4},   {0, 10, true, 12, 10},
-        {5, -5, false, 9, 5},       {0.5f, 2.5f, true, 0.6f, 1},
+        {0, 1, false, 0.4f, 0.4f}, {0, 1, false, 1.5f, 1}, {0, 1, false, -2, 0}, {0, 10, true, 3.4f, 3},
+        {0, 10, true, 3.5f, 4},    {0, 10, true, 12, 10},  {5, -5, false, 9, 5}, {0.5f, 2.5f, true, 0.6f, 1},
     };
     for (const Case& c : cases) {
         auto& slider = object.Add<Slider>();

@@ -48,8 +48,10 @@ TEST_F(UiLayoutTest, RectsResolveFromAnchorsPivotSizeAndScale) {
     GameObject& panel = MakeRect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
     GameObject& centred = MakeRect("Centred", panel, {.position = {100, 50}, .size = {200, 100}});
     GameObject& corner =
-        MakeRect("Corner", panel, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {10, 20}, .size = {50, 50}});
-    GameObject& bar = MakeRect("Bar", panel, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {-40, 60}});
+        MakeRect("Corner", panel,
+                 {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {10, 20}, .size = {50, 50}});
+    GameObject& bar =
+        MakeRect("Bar", panel, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {-40, 60}});
 
     EXPECT_EQ(panel.Get<RectTransform>()->ScreenRect(), (UiRect{{0, 0}, {1280, 720}}));
     EXPECT_EQ(centred.Get<RectTransform>()->ScreenRect(), (UiRect{{640, 360}, {840, 460}}));

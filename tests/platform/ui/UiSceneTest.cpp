@@ -20,7 +20,9 @@ class MenuProbe : public Behaviour {
 public:
     void Pick(int level) { calls.push_back("Pick " + std::to_string(level)); }
     void Note(std::string text) { calls.push_back("Note " + text); }
-    static void Bind(ClassBuilder<MenuProbe>& c) { c.Method("Pick", &MenuProbe::Pick).Method("Note", &MenuProbe::Note); }
+    static void Bind(ClassBuilder<MenuProbe>& c) {
+        c.Method("Pick", &MenuProbe::Pick).Method("Note", &MenuProbe::Note);
+    }
     std::vector<std::string> calls;
 };
 
@@ -31,7 +33,8 @@ protected:
         RegisterUiClasses(engine.Classes());
         engine.Classes().Register<MenuProbe>("MenuProbe");
         std::string error;
-        ASSERT_TRUE(engine.Scenes().LoadFileNow(std::string(PVGAME_TEST_DIR) + "/platform/ui/fixtures/UiMenu.json", error))
+        ASSERT_TRUE(
+            engine.Scenes().LoadFileNow(std::string(PVGAME_TEST_DIR) + "/platform/ui/fixtures/UiMenu.json", error))
             << error;
     }
     template <class T>

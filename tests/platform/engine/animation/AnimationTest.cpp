@@ -18,8 +18,8 @@ protected:
         auto& player = go.Add<Animation>();
         player.playAutomatically = false;
         for (const auto& [name, length] : clips)
-            player.clips.push_back(&static_cast<AnimationClip&>(
-                engine.Assets().Add("anims/" + name, AnimationClip::Make(name, length))));
+            player.clips.push_back(
+                &static_cast<AnimationClip&>(engine.Assets().Add("anims/" + name, AnimationClip::Make(name, length))));
         go.SetActive(true);
         return player;
     }

@@ -100,15 +100,32 @@ TEST_F(AudioTest, DisabledSourcePlaysNothingAndSaysSo) {
 
 std::vector<std::uint8_t> Wav(int rate, int channels, int bits, std::uint32_t dataBytes) {
     std::vector<std::uint8_t> b;
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); };
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { b.push_back(v & 0xFF); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-    tag("LIST"); u32(4); tag("INFO"); // a chunk the reader must step over
-    tag("fmt "); u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * bits / 8)); u16(static_cast<std::uint16_t>(channels * bits / 8));
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(v & 0xFF);
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("LIST");
+    u32(4);
+    tag("INFO"); // a chunk the reader must step over
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+    u16(static_cast<std::uint16_t>(channels * bits / 8));
     u16(static_cast<std::uint16_t>(bits));
-    tag("data"); u32(dataBytes);
+    tag("data");
+    u32(dataBytes);
     b.resize(b.size() + dataBytes, 0);
     return b;
 }
@@ -165,7 +182,8 @@ TEST(AudioClipTest, CutAndSpoiltOggFilesAreRefusedWithAReason) {
     std::mt19937 random(5);
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> spoilt = tone;
-        for (int e = 0; e < 1 + round % 8; ++e) spoilt[4 + random() % (spoilt.size() - 4)] = static_cast<std::uint8_t>(random());
+        for (int e = 0; e < 1 + round % 8; ++e)
+            spoilt[4 + random() % (spoilt.size() - 4)] = static_cast<std::uint8_t>(random());
         if (spoilt != tone) {
             EXPECT_FALSE(read(spoilt)) << round;
         }

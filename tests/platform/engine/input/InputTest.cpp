@@ -86,10 +86,10 @@ TEST(KeyCode, NamesAndCodes) {
         const char* name;
         int code;
     };
-    const Case cases[] = {{"Escape", 27},   {"escape", 27},      {"PointerPrimary", 323}, {"Space", 32},
-                          {"w", 119},       {"W", 119},          {"A", 97},               {"1", 49},
-                          {"Digit1", 49},   {";", 59},           {"Return", 13},          {"UpArrow", 273},
-                          {"F1", 282},      {"LeftShift", 304},  {"Keypad0", 256},        {"Delete", 127}};
+    const Case cases[] = {
+        {"Escape", 27}, {"escape", 27},     {"PointerPrimary", 323}, {"Space", 32},  {"w", 119},     {"W", 119},
+        {"A", 97},      {"1", 49},          {"Digit1", 49},          {";", 59},      {"Return", 13}, {"UpArrow", 273},
+        {"F1", 282},    {"LeftShift", 304}, {"Keypad0", 256},        {"Delete", 127}};
     for (const Case& c : cases) {
         auto key = ParseKeyName(c.name);
         ASSERT_TRUE(key.has_value()) << c.name;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/net/CurlHttpClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/files/FileSystem.h"
+#include "platform/engine/net/CurlHttpClient.h"
 #include "tests/platform/engine/net/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,7 +46,8 @@ void WriteSelfSignedCertificate(const std::string& certificateFile, const std::s
     X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(certificate, name);
     X509_sign(certificate, key, EVP_sha256());
     FILE* out = std::fopen(certificateFile.c_str(), "w");
@@ -100,11 +101,12 @@ protected:
         });
         // The length promises 3000 bytes; the connection closes after 1000.
         server.Routes().Get("/cut-short", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(3000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset > 0) return false;
-                const std::string part(1000, 'p');
-                return sink.write(part.data(), part.size());
-            });
+            res.set_content_provider(3000, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         const std::string part(1000, 'p');
+                                         return sink.write(part.data(), part.size());
+                                     });
         });
         server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -127,14 +129,14 @@ protected:
             res.set_header("X-Padding", std::string(200 * 1024, 'h'));
             res.set_content("after the header", "text/plain");
         });
-        server.Routes().Get("/to-huge-header", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/huge-header");
-        });
+        server.Routes().Get("/to-huge-header",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/huge-header"); });
         server.Routes().Get("/many-headers", [](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 400; ++i) res.set_header("X-Padding-" + std::to_string(i), std::string(1024, 'h'));
             res.set_content("after the headers", "text/plain");
         });
-        server.Routes().Get("/to-body", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/body"); });
+        server.Routes().Get("/to-body",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/body"); });
         server.Start();
         std::ofstream(assets / "LoadText.txt") << "loading words";
     }
@@ -178,7 +180,8 @@ TEST_F(CurlHttpClientTest, AnswersOfTheLocalServer) {
         {server.Url("/missing"), false, 404, "", "HTTP error 404"},
         {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/body", false, 0, "", "connect"},
         {server.Url("/server-error"), false, 500, "", "HTTP error 500"},
-        {server.Url("/cut-short"), false, 200, "", "Transferred a partial file: transfer closed with 2000 bytes remaining"},
+        {server.Url("/cut-short"), false, 200, "",
+         "Transferred a partial file: transfer closed with 2000 bytes remaining"},
         {server.Url("/slow"), false, 0, "", "Timeout"},
         {server.Url("/big"), false, 200, "", "larger than the limit of 4000 bytes"},
         {server.Url("/big-chunked"), false, 200, "", "larger than the limit of 4000 bytes"},
@@ -210,7 +213,8 @@ TEST_F(CurlHttpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
     const std::string certificate = (user / "server.pem").string(), key = (user / "server.key").string();
     WriteSelfSignedCertificate(certificate, key);
     LocalHttpServer tls(certificate, key);
-    tls.Routes().Get("/body", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.Routes().Get("/body",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     tls.Start();
     CurlHttpClient& client = AddClient({});
     auto request = client.Get(tls.Url("/body"));
@@ -276,7 +280,7 @@ TEST_F(CurlHttpClientTest, AssetReadsOfFileUrlsAndStreamingAssetPaths) {
     const Case cases[] = {
         {"file://" + streaming + "/LoadText.txt", true, "loading words"},
         {streaming + "/LoadText.txt", true, "loading words"}, // as the streaming assets are read on Android
-        {"file://" + persistent + "/icon.png", false, ""}, // the user's folder is not a shipped asset
+        {"file://" + persistent + "/icon.png", false, ""},    // the user's folder is not a shipped asset
         {"file://" + streaming + "/link-out.txt", false, ""},
         {"file://" + streaming + "/Missing.txt", false, ""},
         {"file://" + streaming + "/../outside.txt", false, ""},

@@ -31,9 +31,7 @@ public:
         // A stop that comes before the server runs would be lost and the join would hang.
         while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::string Url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     void Bind() { port_ = server_->bind_to_any_port("127.0.0.1"); }

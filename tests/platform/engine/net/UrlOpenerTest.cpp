@@ -38,11 +38,11 @@ TEST(UrlOpener, RecordsEveryRequestAndHandsOnlySafeLinksWhenAsked) {
     for (bool openWithSystem : {false, true}) {
         Engine engine;
         std::vector<std::string> handed;
-        auto& opener = engine.AddService(std::make_unique<UrlOpener>(
-            engine.GetClock(), engine.GetLog(), openWithSystem, [&](const std::string& url) {
-                handed.push_back(url);
-                return true;
-            }));
+        auto& opener = engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), openWithSystem,
+                                                                     [&](const std::string& url) {
+                                                                         handed.push_back(url);
+                                                                         return true;
+                                                                     }));
         std::vector<std::string> expected;
         for (const Case& c : cases) {
             opener.Open(c.url);
@@ -74,7 +74,8 @@ TEST(UrlOpener, DesktopOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
     auto& opener = engine.AddService(std::make_unique<UrlOpener>(engine.GetClock(), engine.GetLog(), true));
     const std::string url = "https://127.0.0.1/a?b=1&c=$(touch${IFS}" + marker.string() + ");d=`id`";
     opener.Open(url);
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     engine.RunFrame(); // reaps the opener
     ::setenv("PATH", oldPath.c_str(), 1);

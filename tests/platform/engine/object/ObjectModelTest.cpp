@@ -101,7 +101,8 @@ TEST_F(ObjectModelTest, SpawnOfALargeTemplateKeepsComponentOrderReferencesAndIna
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(copied[static_cast<std::size_t>(i)]->speed, static_cast<float>(i));
-        EXPECT_EQ(copied[static_cast<std::size_t>(i)]->target.Get(), &copy.GetTransform().GetChild(39 - i)->GetGameObject());
+        EXPECT_EQ(copied[static_cast<std::size_t>(i)]->target.Get(),
+                  &copy.GetTransform().GetChild(39 - i)->GetGameObject());
         EXPECT_EQ(copied[static_cast<std::size_t>(i)]->muzzle.Get(), copy.GetTransform().GetChild(i));
     }
     EXPECT_FALSE(copied[0]->outside); // gone before the spawn, and still empty
@@ -224,7 +225,8 @@ TEST_F(ObjectModelTest, ReflectionReadsAndWritesFieldsByName) {
     ASSERT_NE(speed, nullptr);
     speed->type->Set(speed->access(static_cast<Component*>(&g)), Value{3});
     EXPECT_FLOAT_EQ(g.speed, 3);
-    EXPECT_THROW(speed->type->Set(speed->access(static_cast<Component*>(&g)), Value{std::string("fast")}), FieldTypeError);
+    EXPECT_THROW(speed->type->Set(speed->access(static_cast<Component*>(&g)), Value{std::string("fast")}),
+                 FieldTypeError);
     const FieldInfo* enabled = cls.FindField("enabled");
     ASSERT_NE(enabled, nullptr);
     enabled->set(static_cast<Component*>(&g), Value{false});

@@ -35,9 +35,7 @@ public:
     }
 
 private:
-    void Note(const char* what, const std::string& other) {
-        journal->push_back(Name() + ":" + what + ":" + other);
-    }
+    void Note(const char* what, const std::string& other) { journal->push_back(Name() + ":" + what + ":" + other); }
 };
 
 using Journal = std::vector<std::string>;

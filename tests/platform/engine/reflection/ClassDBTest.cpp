@@ -107,7 +107,8 @@ TEST(ClassDB, RegisteringAClassAfterAddingItUnregisteredSaysToRegisterFirst) {
 // The names table is checked against the enumerators while compiling: these tables would not register.
 enum class Door { Open = 0, Shut = 1, Locked = 7 };
 inline constexpr EnumEntry<Door> kDoorNames[] = {{"Open", Door::Open}, {"Shut", Door::Shut}, {"Locked", Door::Locked}};
-inline constexpr EnumEntry<Door> kMisspelled[] = {{"Open", Door::Open}, {"Shutt", Door::Shut}, {"Locked", Door::Locked}};
+inline constexpr EnumEntry<Door> kMisspelled[] = {
+    {"Open", Door::Open}, {"Shutt", Door::Shut}, {"Locked", Door::Locked}};
 inline constexpr EnumEntry<Door> kSwapped[] = {{"Open", Door::Open}, {"Locked", Door::Shut}, {"Shut", Door::Locked}};
 inline constexpr EnumEntry<Door> kMissing[] = {{"Open", Door::Open}, {"Shut", Door::Shut}};
 inline constexpr EnumEntry<Door> kTwice[] = {

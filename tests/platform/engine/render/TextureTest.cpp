@@ -34,8 +34,10 @@ std::vector<std::uint8_t> Encode(int w, int h, bool jpeg) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
         bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
-    if (jpeg) stbi_write_jpg_to_func(sink, &out, w, h, 4, rgba.data(), 95);
-    else stbi_write_png_to_func(sink, &out, w, h, 4, rgba.data(), w * 4);
+    if (jpeg)
+        stbi_write_jpg_to_func(sink, &out, w, h, 4, rgba.data(), 95);
+    else
+        stbi_write_png_to_func(sink, &out, w, h, 4, rgba.data(), w * 4);
     return out;
 }
 
@@ -54,8 +56,8 @@ TEST(TextureTest, LoadsPngAndJpegBytesAndKeepsItselfOnABrokenImage) {
 
     std::vector<std::uint8_t> cut = Encode(16, 16, false);
     cut.resize(cut.size() / 2);
-    const std::vector<std::vector<std::uint8_t>> broken = {{}, {'G', 'I', 'F', '8', '9', 'a'}, cut,
-                                                            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}};
+    const std::vector<std::vector<std::uint8_t>> broken = {
+        {}, {'G', 'I', 'F', '8', '9', 'a'}, cut, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}};
     for (const auto& bytes : broken) {
         EXPECT_FALSE(texture.LoadImage(bytes));
         EXPECT_EQ(texture.Width(), 8);
@@ -105,7 +107,8 @@ TEST(TextureTest, CutSpoiltAndOversizedImagesAreRefusedWithoutACrash) {
     ASSERT_TRUE(texture.LoadImage(png));
     const std::vector<std::uint8_t> picture(texture.Pixels().begin(), texture.Pixels().end());
     const auto isWhole = [&] {
-        return texture.Width() == 16 && texture.Height() == 8 && std::equal(picture.begin(), picture.end(), texture.Pixels().begin());
+        return texture.Width() == 16 && texture.Height() == 8 &&
+               std::equal(picture.begin(), picture.end(), texture.Pixels().begin());
     };
     int refused = 0;
     for (std::size_t cut = 0; cut < png.size(); ++cut) {
@@ -116,7 +119,8 @@ TEST(TextureTest, CutSpoiltAndOversizedImagesAreRefusedWithoutACrash) {
     const std::vector<std::uint8_t> jpeg = Encode(16, 8, true);
     for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) texture.LoadImage(std::span(jpeg).first(cut));
     ASSERT_TRUE(texture.LoadImage(png));
-    const std::pair<std::uint32_t, std::uint32_t> claims[] = {{100000, 100000}, {8193, 1}, {1, 0x7fffffff}, {0, 0}, {8192, 8192}};
+    const std::pair<std::uint32_t, std::uint32_t> claims[] = {
+        {100000, 100000}, {8193, 1}, {1, 0x7fffffff}, {0, 0}, {8192, 8192}};
     for (const auto& [w, h] : claims) {
         EXPECT_FALSE(texture.LoadImage(PngClaiming(w, h))) << w << " x " << h;
         EXPECT_TRUE(isWhole());
@@ -124,9 +128,11 @@ TEST(TextureTest, CutSpoiltAndOversizedImagesAreRefusedWithoutACrash) {
     std::mt19937 random(3);
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> spoilt = round % 2 ? png : jpeg;
-        for (int e = 0; e < 1 + round % 6; ++e) spoilt[8 + random() % (spoilt.size() - 8)] = static_cast<std::uint8_t>(random());
+        for (int e = 0; e < 1 + round % 6; ++e)
+            spoilt[8 + random() % (spoilt.size() - 8)] = static_cast<std::uint8_t>(random());
         if (texture.LoadImage(spoilt)) {
-            EXPECT_EQ(texture.Pixels().size(), static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4);
+            EXPECT_EQ(texture.Pixels().size(),
+                      static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4);
         }
     }
     std::vector<std::uint8_t> garbage(4096);
@@ -151,7 +157,8 @@ TEST(TextureTest, ABrokenImageFileIsOneLineNamingIt) {
     InstallMedia(engine);
     engine.Scenes().SetDataFolder(data.Path().string());
     const ClassInfo& cls = *engine.Classes().Find<Texture>();
-    for (const std::string& path : {std::string("textures/cut.png"), std::string("textures/huge.png"), std::string("textures/text.png")}) {
+    for (const std::string& path :
+         {std::string("textures/cut.png"), std::string("textures/huge.png"), std::string("textures/text.png")}) {
         std::string error;
         EXPECT_EQ(engine.Assets().Load(cls, path, &error), nullptr) << path;
         EXPECT_EQ(error, "'" + path + "' is not a readable PNG or JPEG image");

@@ -44,8 +44,10 @@ std::string ChainObject(int i) {
     const std::string parent = i == 0 ? "" : fmt::format(R"("parent":"o{}",)", i - 1);
     const bool leaf = i == kDepth - 1;
     return fmt::format(R"({{"id":"o{}","name":"{}",{}"transform":{{"position":[0,1,0]}}{}}})", i,
-                       i == 0 ? "top" : leaf ? "leaf" : "link", parent,
-                       leaf ? R"(,"components":[{"type":"DeepMarker","fields":{"top":{"ref":"o0"}}}])" : "");
+                       i == 0 ? "top"
+                       : leaf ? "leaf"
+                              : "link",
+                       parent, leaf ? R"(,"components":[{"type":"DeepMarker","fields":{"top":{"ref":"o0"}}}])" : "");
 }
 
 std::string ChainScene(Order order) {
@@ -63,9 +65,10 @@ protected:
     void SetUp() override {
         engine = std::make_unique<Engine>();
         engine->Classes().Register<DeepMarker, Behaviour>("DeepMarker");
-        file = (std::filesystem::temp_directory_path() /
-                fmt::format("pv-deep-{}-{}.json", GetParam() == Order::ParentsFirst ? "parents" : "children", ::getpid()))
-                   .string();
+        file =
+            (std::filesystem::temp_directory_path() /
+             fmt::format("pv-deep-{}-{}.json", GetParam() == Order::ParentsFirst ? "parents" : "children", ::getpid()))
+                .string();
         std::ofstream(file, std::ios::binary) << ChainScene(GetParam());
     }
     void TearDown() override { std::filesystem::remove(file); }
@@ -167,6 +170,8 @@ TEST_P(DeepHierarchyTest, DestroyUnloadAndTeardownReleaseTheWholeChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, DeepHierarchyTest, ::testing::Values(Order::ParentsFirst, Order::ChildrenFirst),
-                         [](const auto& info) { return info.param == Order::ParentsFirst ? "ParentsFirst" : "ChildrenFirst"; });
+                         [](const auto& info) {
+                             return info.param == Order::ParentsFirst ? "ParentsFirst" : "ChildrenFirst";
+                         });
 
 } // namespace

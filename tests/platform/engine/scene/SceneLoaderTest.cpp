@@ -100,7 +100,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsWithTheirHierarchyTransformsAndFieldValues) 
 
     const Patrol& patrol = Only<Patrol>("Guard");
     EXPECT_EQ(patrol.target.Get(), &player);
-    EXPECT_EQ(patrol.health.Get(), &health);                          // by component id
+    EXPECT_EQ(patrol.health.Get(), &health);                             // by component id
     EXPECT_EQ(patrol.anchor.Get(), &engine.Find("Gun")->GetTransform()); // first Transform of the object
     ASSERT_EQ(patrol.stops.size(), 3u);
     EXPECT_EQ(patrol.stops[0].Get(), engine.Find("Gun"));
@@ -127,7 +127,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsWithTheirHierarchyTransformsAndFieldValues) 
 TEST_F(SceneLoaderTest, ObjectsComeToLifeInHierarchyOrderAndInactiveOnesOnlyWhenActivated) {
     LoadGood();
     EXPECT_EQ(RecordedCalls(engine.GetLog()), (Journal{"player:Create", "player:Enable", "gun:Create", "gun:Enable",
-                                                 "scope:Create", "scope:Enable", "guard:Create"}));
+                                                       "scope:Create", "scope:Enable", "guard:Create"}));
     GameObject* hidden = FindAny("Hidden");
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->IsActiveSelf());
@@ -175,7 +175,8 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
         {"BadJson", "{\n  \"objects\": [\n    {\"id\": \"a\",}\n  ]\n}",
          "bad JSON at line 3, column 16: unexpected '}'; expected a key in double quotes"},
         {"Empty", "", "bad JSON at line 1, column 1: unexpected end of text; expected a value"},
-        {"BadString", "{\"objects\": [{\"name\": \"a\\qb\"}]}", "bad JSON at line 1, column 26: invalid escape '\\q' in a string"},
+        {"BadString", "{\"objects\": [{\"name\": \"a\\qb\"}]}",
+         "bad JSON at line 1, column 26: invalid escape '\\q' in a string"},
         {"TopLevel", "[]", "top level: expected an object with \"objects\" and \"templates\", found an array of 0"},
         {"TopKey", R"({"object": []})",
          "unknown key \"object\" in the top level (expected \"objects\", \"templates\")"},
@@ -194,46 +195,58 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
          "object 'Player' (id player), component Health, field maxHealth: expected float, found text \"abc\""},
         {"UnknownField", R"({"objects": [{"id": "p", "components": [{"type": "Marker", "fields": {"wieght": 2}}]}]})",
          "object 'p' (id p), component Marker, field wieght: Marker has no such field (its fields: weight)"},
-        {"IntFromFloat", R"({"objects": [{"id": "p", "components": [{"type": "Health", "id": "h", "fields": {"lives": 2.5}}]}]})",
+        {"IntFromFloat",
+         R"({"objects": [{"id": "p", "components": [{"type": "Health", "id": "h", "fields": {"lives": 2.5}}]}]})",
          "object 'p' (id p), component Health (id h), field lives: expected int, found number 2.5"},
-        {"BoolFromInt", R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"invulnerable": 1}}]}]})",
+        {"BoolFromInt",
+         R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"invulnerable": 1}}]}]})",
          "object 'p' (id p), component Health, field invulnerable: expected bool, found integer 1"},
         {"ShortVector", R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"aim": [1, 2]}}]}]})",
          "object 'p' (id p), component Health, field aim: expected vector3 ([x, y, z]), found an array of 2"},
-        {"ColourRange", R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"tint": [255, 0, 0]}}]}]})",
+        {"ColourRange",
+         R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"tint": [255, 0, 0]}}]}]})",
          "object 'p' (id p), component Health, field tint: expected colour ([r, g, b] or [r, g, b, a], each 0..1), "
          "found 255 at [0]"},
         {"EnumName", R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"mood": "Happy"}}]}]})",
          "object 'p' (id p), component Health, field mood: expected Mood (Calm, Angry, Asleep), found text \"Happy\""},
         {"EnumValue", R"({"objects": [{"id": "p", "components": [{"type": "Health", "fields": {"mood": 3}}]}]})",
          "object 'p' (id p), component Health, field mood: expected Mood (Calm, Angry, Asleep), found integer 3"},
-        {"Dangling", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "nobody"}}}]}]})",
+        {"Dangling",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "nobody"}}}]}]})",
          "object 'g' (id g), component Patrol, field target: dangling reference: no object or component has the id "
          "'nobody'"},
         {"RefShape", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": "g"}}]}]})",
          "object 'g' (id g), component Patrol, field target: expected a reference to GameObject ({\"ref\": \"id\"} or "
          "null), found text \"g\""},
-        {"MissingComponent", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"health": {"ref": "g"}}}]}]})",
+        {"MissingComponent",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"health": {"ref": "g"}}}]}]})",
          "object 'g' (id g), component Patrol, field health: expected a reference to Health, found object 'g', which "
          "has no Health"},
-        {"WrongComponent", R"({"objects": [{"id": "g", "components": [{"type": "Marker", "id": "m"}, {"type": "Patrol", "fields": {"health": {"ref": "m"}}}]}]})",
+        {"WrongComponent",
+         R"({"objects": [{"id": "g", "components": [{"type": "Marker", "id": "m"}, {"type": "Patrol", "fields": {"health": {"ref": "m"}}}]}]})",
          "object 'g' (id g), component Patrol, field health: expected a reference to Health, found component Marker "
          "of 'g'"},
-        {"ObjectRefToComponent", R"({"objects": [{"id": "g", "components": [{"type": "Marker", "id": "m"}, {"type": "Patrol", "fields": {"target": {"ref": "m"}}}]}]})",
+        {"ObjectRefToComponent",
+         R"({"objects": [{"id": "g", "components": [{"type": "Marker", "id": "m"}, {"type": "Patrol", "fields": {"target": {"ref": "m"}}}]}]})",
          "object 'g' (id g), component Patrol, field target: expected a reference to an object, found 'm', the id of "
          "component Marker of 'g'"},
         {"ArrayShape", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"counts": 3}}]}]})",
          "object 'g' (id g), component Patrol, field counts: expected array of int, found integer 3"},
-        {"ArrayElement", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"stops": [null, {"ref": "x"}]}}]}]})",
-         "object 'g' (id g), component Patrol, field stops[1]: dangling reference: no object or component has the id 'x'"},
-        {"RecordField", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"route": [{}, {"wait": "x"}]}}]}]})",
+        {"ArrayElement",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"stops": [null, {"ref": "x"}]}}]}]})",
+         "object 'g' (id g), component Patrol, field stops[1]: dangling reference: no object or component has the id "
+         "'x'"},
+        {"RecordField",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"route": [{}, {"wait": "x"}]}}]}]})",
          "object 'g' (id g), component Patrol, field route[1].wait: expected int, found text \"x\""},
-        {"RecordUnknownField", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"route": [{"colour": 1}]}}]}]})",
+        {"RecordUnknownField",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"route": [{"colour": 1}]}}]}]})",
          "object 'g' (id g), component Patrol, field route[0]: Waypoint has no field colour"},
         {"RecordShape", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"route": [[1]]}}]}]})",
          "object 'g' (id g), component Patrol, field route[0]: expected a Waypoint record (an object of its fields), "
          "found an array of 1"},
-        {"Asset", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"clip": "sounds/x.wav"}}]}]})",
+        {"Asset",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"clip": "sounds/x.wav"}}]}]})",
          "object 'g' (id g), component Patrol, field clip: cannot load TestClip from 'sounds/x.wav'"},
         {"Property", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"speed": "fast"}}]}]})",
          "object 'g' (id g), component Patrol, field speed: expected float, found text \"fast\""},
@@ -241,15 +254,18 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
          "object 'g' (id g), component Marker: enabled: only behaviours can be disabled"},
         {"DuplicateId", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})",
          "object 'B' (id a): duplicate id 'a' (already the id of object 'A')"},
-        {"DuplicateComponentId", R"({"objects": [{"id": "a", "name": "A"}, {"id": "b", "components": [{"type": "Marker", "id": "a"}]}]})",
+        {"DuplicateComponentId",
+         R"({"objects": [{"id": "a", "name": "A"}, {"id": "b", "components": [{"type": "Marker", "id": "a"}]}]})",
          "object 'b' (id b), component Marker (id a): duplicate id 'a' (already the id of object 'A')"},
         {"MissingParent", R"({"objects": [{"id": "b", "name": "B", "parent": "zz"}]})",
          "object 'B' (id b): parent 'zz' does not exist"},
-        {"ParentIsComponent", R"({"objects": [{"id": "a", "components": [{"type": "Marker", "id": "m"}]}, {"id": "b", "parent": "m"}]})",
+        {"ParentIsComponent",
+         R"({"objects": [{"id": "a", "components": [{"type": "Marker", "id": "m"}]}, {"id": "b", "parent": "m"}]})",
          "object 'b' (id b): parent 'm' is the id of a component, not of an object"},
         {"Cycle", R"({"objects": [{"id": "c"}, {"id": "a", "name": "A", "parent": "b"}, {"id": "b", "parent": "a"}]})",
          "object 'A' (id a): parent 'b' makes a cycle: a -> b -> a"},
-        {"SelfParent", R"({"objects": [{"id": "a", "parent": "a"}]})", "object 'a' (id a): parent 'a' makes a cycle: a -> a"},
+        {"SelfParent", R"({"objects": [{"id": "a", "parent": "a"}]})",
+         "object 'a' (id a): parent 'a' makes a cycle: a -> a"},
         {"TemplateParent", R"({"objects": [{"id": "a"}], "templates": [{"id": "t", "name": "T", "parent": "a"}]})",
          "template 'T' (id t): parent 'a' is a scene object; a template's parent must be a template"},
         {"ObjectUnderTemplate", R"({"objects": [{"id": "a", "parent": "t"}], "templates": [{"id": "t"}]})",
@@ -258,9 +274,12 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
          "object 'p' (id p), field transform.position: expected vector3 ([x, y, z]), found an array of 2"},
         {"TransformKey", R"({"objects": [{"id": "p", "transform": {"rotate": [1, 2, 3]}}]})",
          "object 'p' (id p): unknown key \"rotate\" in the transform (expected \"position\", \"rotation\", \"scale\")"},
-        {"Layer", R"({"objects": [{"id": "p", "layer": 40}]})", "object 'p' (id p): layer: expected an integer 0..31, found integer 40"},
-        {"Active", R"({"objects": [{"id": "p", "active": "yes"}]})", "object 'p' (id p): active: expected true or false, found text \"yes\""},
-        {"ObjectNotObject", R"({"objects": [{"id": "p"}, 7]})", "object (objects[1]): expected an object, found integer 7"},
+        {"Layer", R"({"objects": [{"id": "p", "layer": 40}]})",
+         "object 'p' (id p): layer: expected an integer 0..31, found integer 40"},
+        {"Active", R"({"objects": [{"id": "p", "active": "yes"}]})",
+         "object 'p' (id p): active: expected true or false, found text \"yes\""},
+        {"ObjectNotObject", R"({"objects": [{"id": "p"}, 7]})",
+         "object (objects[1]): expected an object, found integer 7"},
     };
 
     const auto folder = std::filesystem::path(testing::TempDir()) / "scene-loader-broken";
@@ -283,7 +302,7 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
         EXPECT_EQ(engine.Scenes().ActiveName(), "Good");
         EXPECT_NE(engine.Find("Player"), nullptr);
         EXPECT_TRUE(RecordedCalls(engine.GetLog(), mark).empty()); // nothing created, nothing torn down
-        EXPECT_EQ(ObjectRegistry::LiveCount(), liveObjects); // and nothing of the file left behind
+        EXPECT_EQ(ObjectRegistry::LiveCount(), liveObjects);       // and nothing of the file left behind
     }
     EXPECT_EQ(engine.Assets().Count(), assets);
 }
@@ -391,15 +410,52 @@ nlohmann::json ToLibraryJson(SceneJson v) {
 // and read the same values.
 TEST(SceneDocument, ReadsJsonAsTheLibraryDoes) {
     std::vector<std::string> texts = {
-        "{}", " [ ] ", "\t\n\r {\"a\" : [1, -2, 3.5, -0, 1e5, 1E+2, 0.5e-3, true, false, null]}",
-        R"(["\u00e9\ud83d\ude00 \" \\ \/ \b \f \n \r \t", "caf\u00E9", "plain"])", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
-        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
-        "123456789012345678901234567890", "1e-400", "\xEF\xBB\xBF{\"bom\": 1}", R"({"a": 1, "a": 2})",
+        "{}",
+        " [ ] ",
+        "\t\n\r {\"a\" : [1, -2, 3.5, -0, 1e5, 1E+2, 0.5e-3, true, false, null]}",
+        R"(["\u00e9\ud83d\ude00 \" \\ \/ \b \f \n \r \t", "caf\u00E9", "plain"])",
+        "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        "1e-400",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        R"({"a": 1, "a": 2})",
         // and what it refuses
-        "", "01", "1.", ".5", "-", "1e", "+1", "[1,]", "{,}", "{\"a\"}", "{\"a\":}", "[1 2]", "{} x", "nul", "tru",
-        "\"a\tb\"", R"("\x")", R"("\u12")", R"("\ud83d")", R"("\ude00")", R"("\ud83d\u0041")", "\"\xc3\"",
-        "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xc0\xaf\"", "\"\xe0\x80\xaf\"", "\"\xff\"", "1e400",
-        "-1e400", "[\"unterminated", "{\"a\": 1", "\"a\x00b\"",
+        "",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "1e",
+        "+1",
+        "[1,]",
+        "{,}",
+        "{\"a\"}",
+        "{\"a\":}",
+        "[1 2]",
+        "{} x",
+        "nul",
+        "tru",
+        "\"a\tb\"",
+        R"("\x")",
+        R"("\u12")",
+        R"("\ud83d")",
+        R"("\ude00")",
+        R"("\ud83d\u0041")",
+        "\"\xc3\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xc0\xaf\"",
+        "\"\xe0\x80\xaf\"",
+        "\"\xff\"",
+        "1e400",
+        "-1e400",
+        "[\"unterminated",
+        "{\"a\": 1",
+        "\"a\x00b\"",
     };
     std::mt19937 random(11);
     const std::string good = ReadFile(kFixtures + "/scenes/Good.json");
@@ -416,8 +472,10 @@ TEST(SceneDocument, ReadsJsonAsTheLibraryDoes) {
         const bool ours = doc.Parse(text, error);
         const bool theirs = nlohmann::json::accept(text);
         ASSERT_EQ(ours, theirs) << error;
-        if (ours) EXPECT_EQ(ToLibraryJson(doc.Root()), nlohmann::json::parse(text));
-        else EXPECT_TRUE(error.starts_with("at line ")) << error;
+        if (ours)
+            EXPECT_EQ(ToLibraryJson(doc.Root()), nlohmann::json::parse(text));
+        else
+            EXPECT_TRUE(error.starts_with("at line ")) << error;
     }
 }
 

@@ -116,53 +116,71 @@ TEST_F(ScenePlacementTest, ErrorsNameTheChainOfFiles) {
     const std::string b = R"({"objects": [{"id": "a", "place": "A.json"}]})";
     std::map<std::string, std::string> deep;
     for (int i = 0; i <= SceneComposer::kMaxDepth + 1; ++i)
-        deep["D" + std::to_string(i) + ".json"] = R"({"objects": [{"id": "x", "place": "D)" + std::to_string(i + 1) + R"(.json"}]})";
+        deep["D" + std::to_string(i) + ".json"] =
+            R"({"objects": [{"id": "x", "place": "D)" + std::to_string(i + 1) + R"(.json"}]})";
     const std::vector<Case> cases = {
-        {"a cycle", {{"A.json", R"({"objects": [{"id": "b", "place": "sub/B.json"}]})"}, {"sub/B.json", R"({"objects": [{"id": "a", "place": "../A.json"}]})"}},
+        {"a cycle",
+         {{"A.json", R"({"objects": [{"id": "b", "place": "sub/B.json"}]})"},
+          {"sub/B.json", R"({"objects": [{"id": "a", "place": "../A.json"}]})"}},
          "A.json > sub/B.json: object 'a' places A.json, which makes a cycle: A.json > sub/B.json > A.json"},
-        {"a file placing itself", {{"A.json", R"({"objects": [{"id": "me", "place": "A.json"}]})"}},
+        {"a file placing itself",
+         {{"A.json", R"({"objects": [{"id": "me", "place": "A.json"}]})"}},
          "A.json: object 'me' places A.json, which makes a cycle: A.json > A.json"},
         {"too deep", deep, ""},
-        {"a missing file", {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}},
+        {"a missing file",
+         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}},
          "A.json: place \"B.json\": B.json cannot be read (no such file)"},
-        {"bad JSON in a placed file", {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}, {"B.json", "{\"objects\": [}"}},
+        {"bad JSON in a placed file",
+         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}, {"B.json", "{\"objects\": [}"}},
          "A.json > B.json: bad JSON at line 1, column 14: unexpected '}'; expected a value"},
         {"a reference out of the placed file",
          {{"A.json", R"({"objects": [{"id": "gate"}, {"id": "b", "place": "B.json"}]})"},
-          {"B.json", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "gate"}}}]}]})"}},
-         "A.json > B.json: object 'g' (id b/g), component Patrol, field target: dangling reference: no object or component has the id 'b/gate'"},
+          {"B.json",
+           R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "gate"}}}]}]})"}},
+         "A.json > B.json: object 'g' (id b/g), component Patrol, field target: dangling reference: no object or "
+         "component has the id 'b/gate'"},
         {"an object without an id in a placed file",
          {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"},
-          {"B.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Health", "fields": {"lives": "x"}}]}]})"}},
+          {"B.json",
+           R"({"objects": [{"name": "Lamp", "components": [{"type": "Health", "fields": {"lives": "x"}}]}]})"}},
          "A.json > B.json: object 'Lamp' (objects[1]), component Health, field lives: expected int, found text \"x\""},
         {"an error in a shared template",
          {{"A.json", R"({"templates": [{"id": "kit", "place": "B.json"}]})"},
           {"B.json", R"({"templates": [{"id": "t", "components": [{"type": "Nope"}]}]})"}},
          "A.json > B.json: template 't' (id B.json#t), component Nope: unknown component type"},
         {"an override of an object that is not there",
-         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "zz", "field": "active", "value": false}]}]})"},
+         {{"A.json",
+           R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "zz", "field": "active", "value": false}]}]})"},
           {"B.json", R"({"objects": [{"id": "g"}]})"}},
          "A.json: override of 'zz', field active: B.json has no object 'zz'"},
         {"an override of a component that is not there",
-         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Health", "field": "lives", "value": 2}]}]})"},
+         {{"A.json",
+           R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Health", "field": "lives", "value": 2}]}]})"},
           {"B.json", R"({"objects": [{"id": "g"}]})"}},
          "A.json: override of 'g', component Health, field lives: the object has no such component"},
         {"an override into a malformed component",
-         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Health", "field": "lives", "value": 2}]}]})"},
+         {{"A.json",
+           R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Health", "field": "lives", "value": 2}]}]})"},
           {"B.json", R"({"objects": [{"id": "g", "components": [7]}]})"}},
          "A.json: override of 'g', component Health, field lives: the object has no such component"},
         {"an override past the end of an array",
-         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Patrol", "field": "counts[99999999999]", "value": 2}]}]})"},
+         {{"A.json",
+           R"({"objects": [{"id": "b", "place": "B.json", "overrides": [{"object": "g", "component": "Patrol", "field": "counts[99999999999]", "value": 2}]}]})"},
           {"B.json", R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"counts": [1]}}]}]})"}},
          "A.json: override of 'g', component Patrol, field counts[99999999999]: no element [99999999999] there"},
-        {"a placement without an id", {{"A.json", R"({"objects": [{"place": "B.json"}]})"}, {"B.json", "{}"}},
+        {"a placement without an id",
+         {{"A.json", R"({"objects": [{"place": "B.json"}]})"}, {"B.json", "{}"}},
          "A.json: objects[0]: a placement needs an id (its objects' ids start with it)"},
-        {"a path separator in an id", {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}, {"B.json", R"({"objects": [{"id": "x/y"}]})"}},
+        {"a path separator in an id",
+         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"},
+          {"B.json", R"({"objects": [{"id": "x/y"}]})"}},
          "A.json > B.json: id 'x/y': '/' and '#' join the ids of a path and cannot be part of an id"},
-        {"an unknown top-level key", {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}, {"B.json", R"({"objekts": []})"}},
+        {"an unknown top-level key",
+         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}]})"}, {"B.json", R"({"objekts": []})"}},
          "A.json > B.json: unknown key \"objekts\" in the top level (expected \"objects\", \"templates\", \"values\")"},
         {"a value the placed file does not have",
-         {{"A.json", R"({"objects": [{"id": "b", "place": "B.json"}, {"id": "r", "components": [{"type": "Recorder", "fields": {"label": {"valueOf": "b/nope"}}}]}]})"},
+         {{"A.json",
+           R"({"objects": [{"id": "b", "place": "B.json"}, {"id": "r", "components": [{"type": "Recorder", "fields": {"label": {"valueOf": "b/nope"}}}]}]})"},
           {"B.json", R"({"values": {"yes": "y"}})"}},
          "A.json: valueOf \"b/nope\": B.json has no value 'nope'"},
     };
@@ -170,7 +188,8 @@ TEST_F(ScenePlacementTest, ErrorsNameTheChainOfFiles) {
         const std::string top = c.files.count("A.json") ? "A.json" : "D0.json";
         const std::string error = LoadError(c.files, top);
         if (c.error.empty()) {
-            EXPECT_NE(error.find("placements are nested deeper than 16 files: D0.json > D1.json > D2.json"), std::string::npos)
+            EXPECT_NE(error.find("placements are nested deeper than 16 files: D0.json > D1.json > D2.json"),
+                      std::string::npos)
                 << c.what << ": " << error;
         } else {
             EXPECT_EQ(error, c.error) << c.what;
@@ -187,7 +206,8 @@ TEST_F(ScenePlacementTest, ALoadAfterAPlacedFileChangedReadsItAgain) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "A.json") << R"({"objects": [{"id": "b", "place": "B.json"}]})";
-    std::ofstream(dir / "B.json") << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 2}}]}]})";
+    std::ofstream(dir / "B.json")
+        << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 2}}]}]})";
     engine.Scenes().SetDataFolder(dir.string());
     std::string error;
     ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error;
@@ -195,7 +215,8 @@ TEST_F(ScenePlacementTest, ALoadAfterAPlacedFileChangedReadsItAgain) {
     ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error; // the kept composition
     EXPECT_EQ(engine.Find("g")->Get<Health>()->lives, 2);
 
-    std::ofstream(dir / "B.json") << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 12}}]}]})";
+    std::ofstream(dir / "B.json")
+        << R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 12}}]}]})";
     ASSERT_TRUE(engine.Scenes().LoadFileNow((dir / "A.json").string(), error)) << error;
     EXPECT_EQ(engine.Find("g")->Get<Health>()->lives, 12);
     std::filesystem::remove(dir / "B.json");

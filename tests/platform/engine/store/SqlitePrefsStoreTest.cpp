@@ -175,7 +175,7 @@ TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverCheckpoint) {
     }
     EXPECT_EQ(vfs.DatabaseWritesOnThisThread() - writes, 0);
     EXPECT_GT(store.CheckpointsRun(), 0u);
-    EXPECT_GT(vfs.SyncsOnOtherThreads(), 0); // the worker's checkpoints flushed the log and the file
+    EXPECT_GT(vfs.SyncsOnOtherThreads(), 0);            // the worker's checkpoints flushed the log and the file
     EXPECT_GT(vfs.LogStartsOnThisThread() - starts, 0); // the log was reused
     EXPECT_EQ(vfs.SyncsOnThisThread() - syncs, vfs.LogStartsOnThisThread() - starts);
     EXPECT_TRUE(engine.GetLog().Lines().empty()) << engine.GetLog().Lines()[0].text;
@@ -299,7 +299,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheGameGoesOnWithAnEmptyStore) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                          ::testing::Values(DamagedFile{"Text", FillWithText, "(file is not a database)"},
                                            DamagedFile{"Truncated", Truncate, "(database disk image is malformed)"},
-                                           DamagedFile{"ScribbledPage", ScribbleOverAPage, "(database disk image is malformed)"},
+                                           DamagedFile{"ScribbledPage", ScribbleOverAPage,
+                                                       "(database disk image is malformed)"},
                                            DamagedFile{"FreePagesMiscounted", MiscountTheFreePages,
                                                        "(the integrity check found: *** in database main ***; "
                                                        "Main freelist: size is 0 but should be 3)"}),
@@ -307,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
 
 TEST_F(SqlitePrefsStoreTest, SecondDamagedFileGetsItsOwnAsideName) {
     FillWithText(File());
-    { Log log; SqlitePrefsStore store(log, File()); }
+    {
+        Log log;
+        SqlitePrefsStore store(log, File());
+    }
     FillWithText(File());
     Log log;
     SqlitePrefsStore store(log, File());
@@ -338,7 +342,8 @@ int RunFullDiskChild(const std::filesystem::path& file) {
     rlimit original{};
     ::getrlimit(RLIMIT_FSIZE, &original);
     std::error_code ec;
-    const auto used = std::max(std::filesystem::file_size(file, ec), std::filesystem::file_size(file.string() + "-wal", ec));
+    const auto used =
+        std::max(std::filesystem::file_size(file, ec), std::filesystem::file_size(file.string() + "-wal", ec));
     rlimit lowered = original;
     lowered.rlim_cur = used + 8192;
     if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) return 10;
@@ -559,7 +564,11 @@ namespace {
 // tests do not run as root (root is not stopped by them).
 TEST_F(SqlitePrefsStoreTest, RealReadOnlyFolderLoadsTheValuesAndSavesOnceWritable) {
     if (::geteuid() == 0) GTEST_SKIP() << "root is not stopped by file permissions";
-    { Log log; SqlitePrefsStore store(log, File()); store.SetInt("Locks", 3); }
+    {
+        Log log;
+        SqlitePrefsStore store(log, File());
+        store.SetInt("Locks", 3);
+    }
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Engine engine;
     SqlitePrefsStore& store = AddStore(engine);
