@@ -3,6 +3,7 @@
 // callbacks, whose guard logs an error (a document missing an attribute throws, as written): so
 // does this harness; anything else that escapes, or a crash, is a finding.
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "ads/QuillanAds.h"
@@ -12,11 +13,13 @@
 #include "platform/engine/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static pv::Engine* engine = [] {
-        auto* e = new pv::Engine();
-        pv::app::GameSetup::RegisterClasses(*e);
-        return e;
-    }();
+    // A fresh engine now and then: the engine keeps every log line, and each input logs a few.
+    static std::unique_ptr<pv::Engine> engine;
+    static int runs = 0;
+    if (!engine || ++runs % 10000 == 0) {
+        engine = std::make_unique<pv::Engine>();
+        pv::app::GameSetup::RegisterClasses(*engine);
+    }
     QuillanAds::Reset();
     try {
         QuillanAds::temp_parsingxml(*engine, std::string(reinterpret_cast<const char*>(data), size));
