@@ -89,7 +89,28 @@ void SoakRun::CollectErrorLines(const std::vector<std::string>& lines, const std
             ++strayErrors_[script + ": " + line];
 }
 
+namespace {
+// AddressSanitizer keeps freed memory in quarantine and replaces the allocator whose figures the
+// soak reads, so under it resident memory grows by design and "in use" reads 0.
+constexpr bool kUnderAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+} // namespace
+
 bool SoakRun::MemoryHeld(std::ostream& out) const {
+    if (kUnderAddressSanitizer) {
+        fmt::print(out, "memory: not judged under AddressSanitizer (its quarantine keeps freed memory)\n");
+        return true;
+    }
     if (rounds_ <= kBaselineRound) {
         fmt::print(out, "memory: fewer than {} rounds, nothing to compare\n", kBaselineRound + 1);
         return true;
