@@ -205,11 +205,12 @@ void LevelCheck::CheckBuildList(Engine& engine, std::vector<std::string>& faults
 }
 
 void LevelCheck::ForEachObject(const Scene& scene, const std::function<void(const GameObject&)>& visit) {
-    std::function<void(const Transform&)> walk = [&](const Transform& t) {
-        visit(t.GetGameObject());
-        for (int i = 0; i < t.ChildCount(); ++i) walk(*t.GetChild(i));
-    };
-    for (const Transform* root : scene.Roots()) walk(*root);
+    // The engine's own walk: no recursion per level, so a scene of any depth can be checked.
+    for (const Transform* root : scene.Roots())
+        root->WalkSubtree([&](const Transform& t) {
+            visit(t.GetGameObject());
+            return Transform::Walk::Descend;
+        });
 }
 
 } // namespace pv::app
