@@ -38,10 +38,9 @@ public:
             scenes_.push_back(scene_);
             out_ << fmt::format("scene: {} (build index {})\n", scene_, scenes.ActiveBuildIndex());
         }
-        const auto lines = engine.GetLog().Lines();
-        for (; printed_ < lines.size(); ++printed_)
-            out_ << fmt::format("[frame {}] {}: {}\n", lines[printed_].frame, LevelName(lines[printed_].level),
-                                lines[printed_].text);
+        for (const LogLine& line : engine.GetLog().LinesSince(printed_))
+            out_ << fmt::format("[frame {}] {}: {}\n", line.frame, LevelName(line.level), line.text);
+        printed_ = engine.GetLog().Count();
         return changed;
     }
     void Action(const Engine& engine, const std::string& what) {

@@ -196,11 +196,10 @@ void LevelCheck::CheckBuildList(Engine& engine, std::vector<std::string>& faults
             continue;
         }
         engine.RunFrame();
-        const auto lines = engine.GetLog().Lines();
-        for (std::size_t i = mark; i < lines.size(); ++i)
-            if (lines[i].level != LogLevel::Info && !DocumentedLines::Contains(lines[i].text))
+        for (const LogLine& line : engine.GetLog().LinesSince(mark))
+            if (line.level != LogLevel::Info && !DocumentedLines::Contains(line.text))
                 faults.push_back(
-                    fmt::format("build index {} ({}): {}", index, engine.Scenes().ActiveName(), lines[i].text));
+                    fmt::format("build index {} ({}): {}", index, engine.Scenes().ActiveName(), line.text));
     }
 }
 

@@ -30,6 +30,8 @@ namespace {
 /// stepping several frames without drawing them.
 constexpr double kMaxLagSeconds = 0.25;
 constexpr const char* kTitle = "pvgame";
+/// Lines of the log a session keeps in memory (the console and the log file get every line).
+constexpr std::size_t kSessionLogLines = 20000;
 } // namespace
 
 std::optional<int> DesktopPlayer::Launch(const Invocation& invocation, std::ostream&, std::ostream& err) {
@@ -98,6 +100,9 @@ int DesktopPlayer::RunSession(HeadlessRunner& runner) {
     const std::string start = invocation_.settings.scene.value_or("0");
     std::string error;
     if (recorder_) recorder_->NoteStartingPrefs();
+    // A session can last for hours; its log goes to the console and the file, and the capture
+    // in memory keeps only the latest lines.
+    engine.GetLog().KeepAtMost(kSessionLogLines);
     if (!engine.Scenes().LoadNow(start, error)) {
         err_ << "start scene '" << start << "': " << error << '\n';
         return kExitUnusable;

@@ -15,9 +15,8 @@ std::string Quoted(std::string_view text) { return QuotedText::Double(text); }
 
 // The first log line at or after `from` that contains the text, or null.
 const LogLine* FindLine(Engine& engine, std::string_view text, std::size_t from) {
-    const auto lines = engine.GetLog().Lines();
-    for (std::size_t i = from; i < lines.size(); ++i)
-        if (lines[i].text.find(text) != std::string::npos) return &lines[i];
+    for (const LogLine& line : engine.GetLog().LinesSince(from))
+        if (line.text.find(text) != std::string::npos) return &line;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include <algorithm>
+
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -32,12 +34,30 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text), frame_});
     if (!logger_->sinks().empty()) logger_->log(ToSpd(level), "{}", text);
+    if (limit_ != 0 && lines_.size() > limit_) LetOldLinesGo();
+}
+
+std::span<const LogLine> Log::LinesSince(std::size_t from) const {
+    const std::size_t first = from > dropped_ ? from - dropped_ : 0;
+    return std::span<const LogLine>(lines_).subspan(std::min(first, lines_.size()));
 }
 
 bool Log::Contains(std::string_view text, std::size_t from) const {
-    for (std::size_t i = from; i < lines_.size(); ++i)
-        if (lines_[i].text.find(text) != std::string::npos) return true;
+    for (const LogLine& line : LinesSince(from))
+        if (line.text.find(text) != std::string::npos) return true;
     return false;
+}
+
+void Log::KeepAtMost(std::size_t lines) {
+    limit_ = lines;
+    if (limit_ != 0 && lines_.size() > limit_) LetOldLinesGo();
+}
+
+void Log::LetOldLinesGo() {
+    const std::size_t keep = limit_ / 2;
+    const std::size_t drop = lines_.size() - keep;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
 }
 
 void Log::EnableConsole(LogLevel minimum) {
