@@ -67,6 +67,9 @@ std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& set
                 InstallAudio(engine, std::move(backend));
         });
     runner->SetFrameRunner([this](Engine& engine) { StepFrame(engine); });
+    runner->Commands().SetRun("screenshot", [this](ScenarioContext& context, const ScenarioLine& line) {
+        TakeScreenshot(context.GetEngine(), line.Arg(0).text);
+    });
     runner->SetBeforeStartScene([this](Engine&) {
         if (recorder_) recorder_->NoteStartingPrefs();
     });
@@ -193,6 +196,15 @@ void DesktopPlayer::ApplyWindowState(Engine& engine) {
         window_->SetCursorVisible(application->IsCursorVisible());
         window_->SetNeverSleep(application->IsNeverSleep());
     }
+}
+
+// A script's picture of the frame just run, the same as --screenshot takes when the run stops.
+void DesktopPlayer::TakeScreenshot(const Engine& engine, const std::string& file) {
+    // What was presented is gone from the back buffer: the same state drawn again.
+    renderer_->Draw(engine, window_->DrawableSize());
+    std::string error;
+    if (!Screenshot::Write(window_->DrawableSize(), file, error))
+        throw ScenarioError::Malformed("screenshot: " + error);
 }
 
 bool DesktopPlayer::Finish(Engine& engine) {

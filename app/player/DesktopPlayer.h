@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Invocation.h"
 #include "app/player/FrameTimings.h"
@@ -48,6 +49,8 @@ private:
     void PumpEvents();
     void ApplyWindowState(Engine& engine);
     void WaitForFrameTime(double frameTime);
+    /// The `screenshot FILE` line of a script: the state after the frames run so far, as a PNG.
+    void TakeScreenshot(const Engine& engine, const std::string& file);
     bool FramesLeft() const;
     /// The screenshot, the recording and the timings that were asked for; false when one failed.
     bool Finish(Engine& engine);

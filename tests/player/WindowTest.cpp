@@ -266,3 +266,41 @@ TEST(PlayerWindow, TheAdServicesBannerIsDrawnAtTheBottom) {
     EXPECT_EQ(p.Count(0, 0, 1280, 600, orange, 20), 0) << "nothing of it above";
     EXPECT_EQ(p.Count(0, 625, 300, 715, orange, 20), 0) << "nor beside it";
 }
+
+// A script's `screenshot` line: a picture in the window, a line that cannot run headless, and a
+// name or a folder that cannot take a picture stops the script with a reason.
+TEST(PlayerWindow, ScreenshotLinesOfAScript) {
+    const auto folder = ScratchFolder("script-shots");
+    WriteFrameFixture(folder / "data");
+    struct Case {
+        const char* script;
+        bool headless;
+        int status;
+        const char* err;
+    };
+    const std::string shot = (folder / "shot.png").string();
+    const std::string missingFolder = (folder / "nowhere" / "shot.png").string();
+    const std::vector<Case> cases = {
+        {"frames 2\nscreenshot \"{shot}\"\n", true, 2, "s.scn:2: not available: screenshot"},
+        {"frames 2\nscreenshot shot.jpg\n", false, 2, "s.scn:2: screenshot: expected a file name ending in .png"},
+        {"frames 2\nscreenshot \"{missing}\"\n", false, 2, "cannot be written"},
+        {"frames 2\nscreenshot \"{shot}\"\nframes 1\n", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        script = std::regex_replace(script, std::regex("\\{shot\\}"), shot);
+        script = std::regex_replace(script, std::regex("\\{missing\\}"), missingFolder);
+        WriteFile(folder / "s.scn", script);
+        std::filesystem::remove(shot);
+        std::vector<std::string> args = {
+            "--data",   (folder / "data").string(), "--user-dir", (folder / "user").string(), "--fast",
+            "--script", (folder / "s.scn").string()};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const RunResult run = RunGame(args);
+        EXPECT_EQ(run.status, c.status) << c.script << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.script << run.err;
+        EXPECT_EQ(std::filesystem::exists(shot), c.status == 0) << c.script;
+    }
+    // The last case's picture is the fixture's frame: its green image where it belongs.
+    EXPECT_TRUE(Near(Picture(shot).Mean(200, 570), {0, 255, 0}, 8));
+}
