@@ -51,6 +51,7 @@ std::optional<int> DesktopPlayer::Launch(const Invocation& invocation, std::ostr
 DesktopPlayer::DesktopPlayer(const Invocation& invocation, std::unique_ptr<PlayerWindow> window, std::ostream& err)
     : invocation_(invocation), err_(err), window_(std::move(window)), renderer_(std::make_unique<FrameRenderer>()) {
     if (!renderer_->Texts().Error().empty()) err_ << "pvgame: " << renderer_->Texts().Error() << '\n';
+    renderer_->ShowTouchControls(PlayerWindow::HasTouchScreen());
 }
 
 DesktopPlayer::~DesktopPlayer() = default;
@@ -148,6 +149,7 @@ void DesktopPlayer::StepFrame(Engine& engine) {
     ++framesRun_;
     const auto simulated = FrameTimings::Clock::now();
     ApplyWindowState(engine);
+    NoteTouches(engine);
     renderer_->Draw(engine, window_->DrawableSize());
     // A driver may draw only when the picture is presented; measured runs wait for the drawing.
     if (invocation_.player.timings) FrameRenderer::WaitUntilDrawn();
@@ -205,6 +207,14 @@ void DesktopPlayer::TakeScreenshot(const Engine& engine, const std::string& file
     std::string error;
     if (!Screenshot::Write(window_->DrawableSize(), file, error))
         throw ScenarioError::Malformed("screenshot: " + error);
+}
+
+// The game's on-screen touch controls are for fingers: on a machine with a mouse and keys they
+// would only cover the view. They are drawn where SDL knows of a touch screen, and everywhere once
+// a finger (of the window or of a script) has touched the screen; they take touches either way.
+void DesktopPlayer::NoteTouches(const Engine& engine) {
+    if (const Input* input = engine.Service<Input>(); input && !input->Touches().empty()) touchSeen_ = true;
+    renderer_->ShowTouchControls(touchSeen_ || PlayerWindow::HasTouchScreen());
 }
 
 bool DesktopPlayer::Finish(Engine& engine) {
