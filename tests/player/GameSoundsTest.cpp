@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/scenario/Target.h"
 #include "platform/engine/Engine.h"
@@ -30,8 +31,7 @@ struct Heard {
 Heard PlayLevelOne() {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/..";
-    settings.userDir = (std::filesystem::temp_directory_path() / "pvgame-player-test-sounds").string();
-    std::filesystem::remove_all(settings.userDir);
+    settings.userDir = (pv::test::ScratchFolder("sounds") / "user").string();
     settings.scene = "PV_GamePlay";
     std::ostringstream err;
     HeadlessRunner runner(settings, err);
