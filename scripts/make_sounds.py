@@ -60,6 +60,112 @@ def explosion():
     return out
 
 
+def metal_hit(partials, seed):
+    """A bullet striking steel: a click of noise, then a few inharmonic partials ringing out fast."""
+    rng = random.Random(seed)
+    n = int(0.35 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        click = rng.uniform(-1, 1) * math.exp(-t / 0.004)
+        ring = sum(level * math.sin(2 * math.pi * f * t) * math.exp(-t / decay) for f, level, decay in partials)
+        out.append(0.5 * click + 0.45 * ring)
+    return out
+
+
+def hit_metal_1():
+    """A bright clank."""
+    return metal_hit([(1250, 0.6, 0.07), (1930, 0.4, 0.05), (2870, 0.3, 0.035), (4100, 0.2, 0.02)], 3)
+
+
+def hit_metal_2():
+    """A duller clank, so that hits in a row do not all sound alike."""
+    return metal_hit([(830, 0.6, 0.09), (1410, 0.45, 0.06), (2240, 0.3, 0.04), (3350, 0.15, 0.025)], 5)
+
+
+# The gameplay music: four bars of A minor at 120 beats a minute (8 s), a loop without a seam.
+BEAT = 0.5
+BARS = [  # the bass note and the chord of each bar (Hz)
+    (55.0, [220.0, 261.63, 329.63]),   # A minor
+    (43.65, [174.61, 220.0, 261.63]),  # F major
+    (65.41, [261.63, 329.63, 392.0]),  # C major
+    (49.0, [196.0, 246.94, 293.66]),   # G major
+]
+
+
+def add_wrapped(buffer, start, samples):
+    """Mixes samples in from `start`; what runs past the end comes in again at the start, so the
+    loop's last notes ring on into its first beat as they would into the next round."""
+    n = len(buffer)
+    for i, s in enumerate(samples):
+        buffer[(start + i) % n] += s
+
+
+def bass_note(f, seconds):
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        wave_ = sum(math.sin(2 * math.pi * k * f * t) / k for k in range(1, 7))
+        out.append(0.16 * wave_ * math.exp(-t / 0.18) * min(1.0, t / 0.004))
+    return out
+
+
+def pad_chord(freqs, seconds):
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        swell = min(1.0, t / 0.6) * min(1.0, max(0.0, seconds - t) / 0.8)
+        out.append(0.035 * swell * sum(math.sin(2 * math.pi * f * t) + 0.2 * math.sin(4 * math.pi * f * t) for f in freqs))
+    return out
+
+
+def kick():
+    n = int(0.3 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (45 + 90 * math.exp(-t / 0.04)) / RATE
+        out.append(0.55 * math.sin(phase) * math.exp(-t / 0.09))
+    return out
+
+
+def snare(rng):
+    n = int(0.2 * RATE)
+    return [(0.22 * rng.uniform(-1, 1) + 0.12 * math.sin(2 * math.pi * 185 * i / RATE)) * math.exp(-i / (0.05 * RATE))
+            for i in range(n)]
+
+
+def hihat(rng):
+    n = int(0.05 * RATE)
+    out, last = [], 0.0
+    for i in range(n):
+        noise = rng.uniform(-1, 1)
+        out.append(0.07 * (noise - last) * math.exp(-i / (0.012 * RATE)))  # the difference keeps the highs
+        last = noise
+    return out
+
+
+def gameplay_music():
+    """A short, quiet loop under the level: bass line, chords, drums. The source loops it."""
+    rng = random.Random(23)
+    beats = 4 * len(BARS)
+    buffer = [0.0] * int(beats * BEAT * RATE)
+    at = lambda beat: int(beat * BEAT * RATE)
+    for bar, (root, chord) in enumerate(BARS):
+        first = 4 * bar
+        add_wrapped(buffer, at(first), pad_chord(chord, 4 * BEAT + 0.6))
+        for eighth in range(8):
+            octave = 2 if eighth in (3, 6) else 1
+            add_wrapped(buffer, at(first + eighth / 2), bass_note(root * octave, BEAT / 2 + 0.1))
+        for beat in range(4):
+            add_wrapped(buffer, at(first + beat), kick() if beat in (0, 2) else snare(rng))
+            add_wrapped(buffer, at(first + beat + 0.5), hihat(rng))
+    peak = max(abs(s) for s in buffer)
+    return [0.4 * s / peak for s in buffer]
+
+
 def notes(frequencies, each=0.14, level=0.45):
     """Short notes one after another, each a sine with its octave, fading."""
     out = []
@@ -89,6 +195,9 @@ SOUNDS = {
     "explosion": explosion,
     "level_complete": level_complete,
     "level_fail": level_fail,
+    "hit_metal_1": hit_metal_1,
+    "hit_metal_2": hit_metal_2,
+    "gameplay_music": gameplay_music,
 }
 
 

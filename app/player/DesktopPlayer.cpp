@@ -53,6 +53,7 @@ std::optional<int> DesktopPlayer::Launch(const Invocation& invocation, std::ostr
 DesktopPlayer::DesktopPlayer(const Invocation& invocation, std::unique_ptr<PlayerWindow> window, std::ostream& err)
     : invocation_(invocation), err_(err), window_(std::move(window)), renderer_(std::make_unique<FrameRenderer>()) {
     if (!renderer_->Texts().Error().empty()) err_ << "pvgame: " << renderer_->Texts().Error() << '\n';
+    renderer_->ShowTouchControls(PlayerWindow::HasTouchScreen());
 }
 
 DesktopPlayer::~DesktopPlayer() = default;
@@ -69,6 +70,9 @@ std::unique_ptr<HeadlessRunner> DesktopPlayer::MakeRunner(const RunSettings& set
                 InstallAudio(engine, std::move(backend));
         });
     runner->SetFrameRunner([this](Engine& engine) { StepFrame(engine); });
+    runner->Commands().SetRun("screenshot", [this](ScenarioContext& context, const ScenarioLine& line) {
+        TakeScreenshot(context.GetEngine(), line.Arg(0).text);
+    });
     runner->SetBeforeStartScene([this](Engine&) {
         if (recorder_) recorder_->NoteStartingPrefs();
     });
@@ -150,6 +154,7 @@ void DesktopPlayer::StepFrame(Engine& engine) {
     ++framesRun_;
     const auto simulated = FrameTimings::Clock::now();
     ApplyWindowState(engine);
+    NoteTouches(engine);
     renderer_->Draw(engine, window_->DrawableSize());
     // A driver may draw only when the picture is presented; measured runs wait for the drawing.
     if (invocation_.player.timings) FrameRenderer::WaitUntilDrawn();
@@ -198,6 +203,23 @@ void DesktopPlayer::ApplyWindowState(Engine& engine) {
         window_->SetCursorVisible(application->IsCursorVisible());
         window_->SetNeverSleep(application->IsNeverSleep());
     }
+}
+
+// A script's picture of the frame just run, the same as --screenshot takes when the run stops.
+void DesktopPlayer::TakeScreenshot(const Engine& engine, const std::string& file) {
+    // What was presented is gone from the back buffer: the same state drawn again.
+    renderer_->Draw(engine, window_->DrawableSize());
+    std::string error;
+    if (!Screenshot::Write(window_->DrawableSize(), file, error))
+        throw ScenarioError::Malformed("screenshot: " + error);
+}
+
+// The game's on-screen touch controls are for fingers: on a machine with a mouse and keys they
+// would only cover the view. They are drawn where SDL knows of a touch screen, and everywhere once
+// a finger (of the window or of a script) has touched the screen; they take touches either way.
+void DesktopPlayer::NoteTouches(const Engine& engine) {
+    if (const Input* input = engine.Service<Input>(); input && !input->Touches().empty()) touchSeen_ = true;
+    renderer_->ShowTouchControls(touchSeen_ || PlayerWindow::HasTouchScreen());
 }
 
 bool DesktopPlayer::Finish(Engine& engine) {

@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Invocation.h"
 #include "app/player/FrameTimings.h"
@@ -47,7 +48,11 @@ private:
     void StepFrame(Engine& engine);
     void PumpEvents();
     void ApplyWindowState(Engine& engine);
+    /// Draws the touch controls from the first touch on (or from the start with a touch screen).
+    void NoteTouches(const Engine& engine);
     void WaitForFrameTime(double frameTime);
+    /// The `screenshot FILE` line of a script: the state after the frames run so far, as a PNG.
+    void TakeScreenshot(const Engine& engine, const std::string& file);
     bool FramesLeft() const;
     /// The screenshot, the recording and the timings that were asked for; false when one failed.
     bool Finish(Engine& engine);
@@ -65,6 +70,7 @@ private:
     bool quitAsked_ = false;
     bool scriptRunning_ = false;
     bool pointerFreed_ = false; ///< the back key let a captured pointer go
+    bool touchSeen_ = false;    ///< a finger has touched the screen in this run
 };
 
 } // namespace pv::app

@@ -34,6 +34,9 @@ public:
     /// Waits until the GPU has drawn everything asked so far (so that timings split drawing from presenting).
     static void WaitUntilDrawn();
 
+    /// Whether the on-screen touch controls are drawn (they work either way).
+    void ShowTouchControls(bool shown) { ui_.ShowTouchControls(shown); }
+
     const TextCache& Texts() const { return texts_; }
     int DrawnMeshes() const { return scene_.DrawnMeshes(); }
 

@@ -89,4 +89,6 @@ void PlayerWindow::SetNeverSleep(bool neverSleep) {
 
 bool PlayerWindow::HasFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
+bool PlayerWindow::HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
+
 } // namespace pv::app

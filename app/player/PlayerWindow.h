@@ -32,6 +32,8 @@ public:
     void SetCursorVisible(bool visible);
     void SetNeverSleep(bool neverSleep);
     bool HasFocus() const;
+    /// Whether SDL knows of a touch screen on this machine.
+    static bool HasTouchScreen();
 
 private:
     PlayerWindow() = default;

@@ -11,6 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/kit/TouchFireButton.h"
+#include "platform/kit/TouchStick.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -36,13 +38,17 @@ UiRect FromGui(const GuiRect& r) {
     return {{r.x, kReferenceScreen.y - r.y - r.height}, {r.x + r.width, kReferenceScreen.y - r.y}};
 }
 
-// Objects of a canvas in drawing order; a disabled nested canvas hides everything under it.
-void CollectDrawn(const Transform& t, std::vector<const GameObject*>& out, bool isRoot) {
+bool IsTouchControl(const GameObject& object) { return object.Get<TouchStick>() || object.Get<TouchFireButton>(); }
+
+// Objects of a canvas in drawing order; a disabled nested canvas hides everything under it, and
+// so does a touch control that is not to be drawn.
+void CollectDrawn(const Transform& t, std::vector<const GameObject*>& out, bool isRoot, bool touchControlsShown) {
     const GameObject& object = t.GetGameObject();
     if (!object.IsActiveInHierarchy()) return;
     if (const Canvas* nested = object.Get<Canvas>(); nested && !isRoot && !nested->IsEnabled()) return;
+    if (!touchControlsShown && IsTouchControl(object)) return;
     out.push_back(&object);
-    for (const Transform* child : t.Children()) CollectDrawn(*child, out, false);
+    for (const Transform* child : t.Children()) CollectDrawn(*child, out, false, touchControlsShown);
 }
 } // namespace
 
@@ -66,7 +72,7 @@ void UiRenderer::DrawWorldCanvas(const Canvas& canvas, const glm::mat4& viewProj
 void UiRenderer::DrawTree(const Canvas& canvas, const UiTarget& target) {
     batch_.Begin(target.transform);
     std::vector<const GameObject*> drawn;
-    CollectDrawn(canvas.GetTransform(), drawn, true);
+    CollectDrawn(canvas.GetTransform(), drawn, true, touchControlsShown_);
     for (const GameObject* object : drawn) DrawObject(*object, target);
 }
 

@@ -49,6 +49,10 @@ public:
     /// This frame's immediate-mode GUI calls.
     void DrawImmediateGui(std::span<const GuiCall> calls, Vec2 window);
 
+    /// Whether the on-screen touch controls (an image with a TouchStick or a TouchFireButton, and
+    /// what lies under it) are drawn; hidden, they still take the fingers that touch their rects.
+    void ShowTouchControls(bool shown) { touchControlsShown_ = shown; }
+
     /// A filled rectangle in target units (the mini-map draws with it).
     void FillRect(UiRect rect, Color color);
     /// Text centred in a rectangle of target units.
@@ -66,6 +70,7 @@ private:
     QuadBatch& batch_;
     GpuTextureCache& textures_;
     TextCache& texts_;
+    bool touchControlsShown_ = true;
 };
 
 } // namespace pv::app

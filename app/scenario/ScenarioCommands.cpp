@@ -17,6 +17,7 @@ void ScenarioCommands::RegisterAll(CommandRegistry& commands) {
     RegisterAds(commands);
     RegisterPlay(commands);
     RegisterReplay(commands);
+    RegisterPictures(commands);
 }
 
 } // namespace pv::app

@@ -43,6 +43,8 @@ public:
     static void RegisterPlay(CommandRegistry& commands);
     /// key-down, key-up and expect position: the frame-exact lines of recorded sessions.
     static void RegisterReplay(CommandRegistry& commands);
+    /// screenshot: grammar only; the desktop player switches it on (a picture needs a window).
+    static void RegisterPictures(CommandRegistry& commands);
 };
 
 } // namespace pv::app

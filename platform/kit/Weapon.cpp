@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/GunHit.h"
 #include "platform/kit/KitService.h"
 
@@ -13,7 +14,8 @@ void Weapon::Bind(ClassBuilder<Weapon>& c) {
         .Field("fireInterval", &Weapon::fireInterval)
         .Field("range", &Weapon::range)
         .Field("spread", &Weapon::spread)
-        .Field("shotsFired", &Weapon::shotsFired);
+        .Field("shotsFired", &Weapon::shotsFired)
+        .Field("shotSound", &Weapon::shotSound);
 }
 
 bool Weapon::TryFire(Vec3 origin, Vec3 aim, const GameObject& shooter) {
@@ -26,6 +28,7 @@ bool Weapon::TryFire(Vec3 origin, Vec3 aim, const GameObject& shooter) {
     if (now - nextShotTime_ >= fireInterval) nextShotTime_ = now;
     nextShotTime_ += fireInterval;
     ++shotsFired;
+    if (shotSound) AudioSource::PlayClipAtPoint(engine, *shotSound, origin);
 
     const Vec3 direction = SpreadDirection(glm::normalize(aim));
     if (auto hit = KitService::CastShot(engine, origin, direction, range, shooter); hit && hit->object)

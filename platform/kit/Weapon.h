@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/engine/Math.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/object/Behaviour.h"
+#include "platform/engine/object/Ref.h"
 #include "platform/engine/reflection/ClassBuilder.h"
 
 namespace pv {
@@ -9,7 +11,7 @@ class GameObject;
 
 /// A gun carried by a character (an object among its motor's weapons). It fires ray-cast shots at
 /// a steady rate, each thrown off its aim by up to `spread` degrees, and deals its damage as a gun
-/// hit (GunHit::Deal) to whatever it hits first.
+/// hit (GunHit::Deal) to whatever it hits first. Each shot is heard as its `shotSound`.
 class Weapon : public Behaviour {
 public:
     float damage = 20;
@@ -21,6 +23,8 @@ public:
     float spread = 1;
     /// Shots fired so far.
     int shotsFired = 0;
+    /// Heard once where each shot leaves, placed in the world (farther guns sound fainter); none: silent.
+    Ref<AudioClip> shotSound;
 
     static void Bind(ClassBuilder<Weapon>& c);
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "PlayerRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/player/AdPlaceholders.h"
 #include "platform/engine/Engine.h"
@@ -25,8 +26,7 @@ TEST(AdPlaceholders, SuccessDialogAdsLieWhereTheFacadeAskedForThem) {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/..";
     settings.scene = "PV_GamePlay";
-    settings.userDir = (std::filesystem::temp_directory_path() / "pvgame-player-test-ads").string();
-    std::filesystem::remove_all(settings.userDir);
+    settings.userDir = (pv::test::ScratchFolder("ads") / "user").string();
     std::ostringstream err;
     HeadlessRunner runner(settings, err);
     std::vector<AdPlaceholders::Placeholder> before, after;

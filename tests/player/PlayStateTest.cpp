@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "PlayerRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/player/PlayState.h"
 #include "platform/engine/Engine.h"
@@ -16,8 +17,7 @@ TEST(PlayState, PlayOnlyBetweenStartAndPause) {
     RunSettings settings;
     settings.dataDir = PVGAME_TEST_DIR "/..";
     settings.scene = "PV_GamePlay";
-    settings.userDir = (std::filesystem::temp_directory_path() / "pvgame-player-test-playstate").string();
-    std::filesystem::remove_all(settings.userDir);
+    settings.userDir = (pv::test::ScratchFolder("playstate") / "user").string();
     std::ostringstream err;
     HeadlessRunner runner(settings, err);
     std::vector<bool> playing{false}; // after each frame, from frame 1

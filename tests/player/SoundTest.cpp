@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -45,8 +46,7 @@ TEST(SdlAudioBackend, DecodesOurOggToneAtItsLengthAndPitch) {
     EXPECT_FALSE(error.empty());
 }
 
-// A source's clip on a mixer channel of its own: playing, looping, stopped; the dialogs' sounds
-// of the gameplay scene load from their files.
+// A source's clip on a mixer channel of its own: playing, looping, stopped.
 TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
     Engine engine;
     engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
@@ -56,8 +56,6 @@ TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
     InstallAudio(engine, std::move(opened));
     AudioClip* tone = engine.Assets().Load<AudioClip>("assets/sounds/tone_a440.ogg", &error);
     ASSERT_TRUE(tone) << error;
-    for (const char* sound : {"button_click", "level_complete", "level_fail", "gunshot", "explosion"})
-        EXPECT_TRUE(engine.Assets().Load<AudioClip>(std::string("assets/sounds/") + sound + ".ogg", &error)) << error;
 
     auto& source = engine.CreateObject("Speaker").Add<AudioSource>();
     source.clip = tone;
@@ -70,4 +68,38 @@ TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
     EXPECT_EQ(Mix_Playing(-1), 1) << "Stop ends the source's clip, not its one-shots";
     Mix_HaltChannel(-1);
     EXPECT_TRUE(engine.GetLog().Lines().empty());
+}
+
+// Every sound file of ours (assets/sounds, sounds/): SDL_mixer decodes it, at the length that the
+// headless reader of its header gives the clip, so the window plays what the recording backend
+// stands in for.
+TEST(SdlAudioBackend, EverySoundOfOursDecodesAtItsLength) {
+    Engine engine;
+    engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
+    std::string error;
+    auto opened = SdlAudioBackend::Open(engine, error);
+    ASSERT_TRUE(opened) << error;
+    InstallAudio(engine, std::move(opened));
+    const std::filesystem::path project = PVGAME_TEST_DIR "/..";
+    int files = 0;
+    for (const char* folder : {"assets/sounds", "sounds"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(project / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".ogg" && ext != ".wav") continue;
+            ++files;
+            const std::string path = std::filesystem::relative(entry.path(), project).string();
+            const AudioClip* clip = engine.Assets().Load<AudioClip>(path, &error);
+            ASSERT_TRUE(clip) << path << ": " << error;
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+            DecodedSound sound;
+            ASSERT_TRUE(SdlAudioBackend::Decode(bytes, sound, error)) << path << ": " << error;
+            EXPECT_NEAR(sound.Seconds(), clip->length, 0.02) << path;
+            EXPECT_GT(sound.Seconds(), 0.03) << path;
+        }
+    EXPECT_GE(files, 13);
+    // The gameplay music loops every four bars at 120 beats a minute.
+    const AudioClip* music = engine.Assets().Load<AudioClip>("assets/sounds/gameplay_music.ogg", &error);
+    ASSERT_TRUE(music) << error;
+    EXPECT_NEAR(music->length, 8.0, 0.01);
 }

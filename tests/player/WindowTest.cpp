@@ -266,3 +266,85 @@ TEST(PlayerWindow, TheAdServicesBannerIsDrawnAtTheBottom) {
     EXPECT_EQ(p.Count(0, 0, 1280, 600, orange, 20), 0) << "nothing of it above";
     EXPECT_EQ(p.Count(0, 625, 300, 715, orange, 20), 0) << "nor beside it";
 }
+
+// A script's `screenshot` line: a picture in the window, a line that cannot run headless, and a
+// name or a folder that cannot take a picture stops the script with a reason.
+TEST(PlayerWindow, ScreenshotLinesOfAScript) {
+    const auto folder = ScratchFolder("script-shots");
+    WriteFrameFixture(folder / "data");
+    struct Case {
+        const char* script;
+        bool headless;
+        int status;
+        const char* err;
+    };
+    const std::string shot = (folder / "shot.png").string();
+    const std::string missingFolder = (folder / "nowhere" / "shot.png").string();
+    const std::vector<Case> cases = {
+        {"frames 2\nscreenshot \"{shot}\"\n", true, 2, "s.scn:2: not available: screenshot"},
+        {"frames 2\nscreenshot shot.jpg\n", false, 2, "s.scn:2: screenshot: expected a file name ending in .png"},
+        {"frames 2\nscreenshot \"{missing}\"\n", false, 2, "cannot be written"},
+        {"frames 2\nscreenshot \"{shot}\"\nframes 1\n", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        script = std::regex_replace(script, std::regex("\\{shot\\}"), shot);
+        script = std::regex_replace(script, std::regex("\\{missing\\}"), missingFolder);
+        WriteFile(folder / "s.scn", script);
+        std::filesystem::remove(shot);
+        std::vector<std::string> args = {
+            "--data",   (folder / "data").string(), "--user-dir", (folder / "user").string(), "--fast",
+            "--script", (folder / "s.scn").string()};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const RunResult run = RunGame(args);
+        EXPECT_EQ(run.status, c.status) << c.script << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.script << run.err;
+        EXPECT_EQ(std::filesystem::exists(shot), c.status == 0) << c.script;
+    }
+    // The last case's picture is the fixture's frame: its green image where it belongs.
+    EXPECT_TRUE(Near(Picture(shot).Mean(200, 570), {0, 255, 0}, 8));
+}
+
+namespace {
+// The mean brightness (or red over green) of a strip of pixels.
+double StripMean(const Picture& p, int x0, int x1, int y0, int y1, bool redness) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const auto c = p.At(x, y);
+            sum += redness ? c.r - c.g : (c.r + c.g + c.b) / 3.0;
+        }
+    return n ? sum / n : 0;
+}
+
+// How much the stick (x 60..300, rows 420..660 from the top) lightens the view at its right edge,
+// and how much redder the fire button (x 1030..1210, rows 470..650) makes it at its left edge.
+double StickEdge(const Picture& p) {
+    return StripMean(p, 290, 298, 440, 640, false) - StripMean(p, 302, 310, 440, 640, false);
+}
+double FireButtonEdge(const Picture& p) {
+    return StripMean(p, 1032, 1040, 490, 630, true) - StripMean(p, 1020, 1028, 490, 630, true);
+}
+} // namespace
+
+// On a desktop without a touch screen the touch controls of the gameplay scene would only cover the
+// view: the window draws them once a finger has touched the screen (here a script's finger, a tap
+// away from them), and never before.
+TEST(PlayerWindow, TouchControlsAreDrawnOnceTheScreenIsTouched) {
+    const auto folder = ScratchFolder("touch-controls");
+    const std::string untouched = (folder / "untouched.png").string(), touched = (folder / "touched.png").string();
+    WriteFile(folder / "touch.scn", kPlayScript + "expect active MoveStick true\nscreenshot \"" + untouched +
+                                        "\"\ntouch-pointer 1 640 500 down\nframes 1\ntouch-pointer 1 640 500 up\n"
+                                        "frames 2\nscreenshot \"" +
+                                        touched + "\"\n");
+    const RunResult run = RunGame({"--scene", "PV_GamePlay", "--fast", "--user-dir", (folder / "user").string(),
+                                   "--script", (folder / "touch.scn").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture before(untouched), after(touched);
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_LT(std::abs(StickEdge(before)), 6) << "no stick before a touch";
+    EXPECT_LT(std::abs(FireButtonEdge(before)), 6) << "no fire button before a touch";
+    EXPECT_GT(StickEdge(after), 20) << "the stick after it";
+    EXPECT_GT(FireButtonEdge(after), 20) << "the fire button after it";
+}
