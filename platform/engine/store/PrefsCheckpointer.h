@@ -4,18 +4,29 @@
 #include <filesystem>
 #include <thread>
 
-struct sqlite3;
+#include "platform/engine/store/Sqlite.h"
 
 namespace pv {
 
-/// Runs the store's WAL checkpoints on a worker thread with a connection of its own, so that no
-/// frame ever waits for one. The worker touches nothing but the store file; asking for a
-/// checkpoint never blocks the caller. A pass starts only while no commit of the store runs, so
-/// that the two connections meet in SQLite's shared locks as little as possible.
+/// Runs the store's WAL checkpoints on a worker thread with connections of its own, so that no
+/// frame ever waits for one, and starts the log again from its beginning itself once a checkpoint
+/// has copied all of it. That first write into a fresh log is where SQLite flushes the log's header
+/// to the disk (its guard against a power cut mixing the old log with the new); made by the worker,
+/// the flush never falls in a frame's commit. To keep the game's commits from making that first
+/// write, the worker holds a read transaction on the log (its guard) all the while: SQLite starts a
+/// log again only when no connection reads from it.
+///
+/// The worker touches nothing but the store file. Asking for a checkpoint never blocks the caller;
+/// a pass starts only while no commit of the store runs, so that the connections meet in SQLite's
+/// shared locks as little as possible, and no commit starts while the worker writes.
 class PrefsCheckpointer {
 public:
     /// The pause after a pass that could not copy the whole log (the writer went on meanwhile).
     static constexpr int kMillisecondsBetweenPasses = 5;
+    /// Restarts in a row that another reader (another process) kept from happening, after which
+    /// the worker lets its guard go until the log has started again: two processes on one store
+    /// would otherwise keep each other's log from ever starting again.
+    static constexpr int kBlockedRestartsBeforeGivingWay = 3;
 
     explicit PrefsCheckpointer(std::filesystem::path file);
     ~PrefsCheckpointer();
@@ -26,25 +37,51 @@ public:
     void Request() noexcept;
     /// Checkpoint passes run so far (whether or not each could copy the whole log back).
     std::uint64_t Completed() const noexcept { return completed_.load(std::memory_order_relaxed); }
+    /// Times the worker has started the log again from its beginning (with the header's flush).
+    std::uint64_t Restarts() const noexcept { return restarts_.load(std::memory_order_relaxed); }
 
-    /// The store's commit begins or ends: no pass starts in between. Neither call ever waits.
-    void CommitBegins() noexcept { committing_.store(true); }
+    /// The store's commit would begin: true when it may. False while the worker writes (it then
+    /// holds the write lock, across the header's flush): the commit does not start, and the store
+    /// keeps its writes for the next frame. Never waits.
+    bool CommitBegins() noexcept;
+    /// The same for a commit that must not be put off (an explicit save, the last one): waits for
+    /// the worker's write to end, a flush at most.
+    void CommitBeginsOnceWorkerIsDone() noexcept;
     void CommitEnds() noexcept { committing_.store(false); }
     /// True while the worker's connection is inside SQLite (and may hold one of the log's locks).
     bool InPass() const noexcept { return inPass_.load(); }
 
 private:
+    /// The worker's connections: one writes and checkpoints, one only holds the guard.
+    struct Connections {
+        detail::SqliteDb writer, guard;
+    };
+
     void Run();
-    void CatchUp(sqlite3* db);
+    bool Open(Connections& c);
+    void CatchUp(Connections& c);
+    bool StartLogAgain(Connections& c, bool afterFullCheckpoint);
+    void Guard(Connections& c);
+    void Unguard(Connections& c);
     bool EnterPass();
     void LeavePass() noexcept { inPass_.store(false); }
+    static int OnWorkerCommitted(void* self, sqlite3* db, const char* name, int frames);
 
     std::filesystem::path file_;
     std::atomic<std::uint64_t> requested_{0};
     std::atomic<std::uint64_t> completed_{0};
+    std::atomic<std::uint64_t> restarts_{0};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> committing_{false};
     std::atomic<bool> inPass_{false};
+    std::atomic<bool> writing_{false};
+    // The worker's own state, touched by its thread only.
+    bool guarded_ = false;
+    bool logHoldsUncopiedFrames_ = false;
+    bool givingWay_ = false;
+    int blockedRestarts_ = 0;
+    int logFramesSeen_ = 0;
+    int framesAfterCommit_ = 0;
     std::thread worker_; // last: started once everything above exists
 };
 
