@@ -107,6 +107,14 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     state.counters["over_1ms_preempted"] = slowPreemptedFrames;
     state.counters["max_blocked_us"] = slowestBlocked;
     state.counters["checkpoints"] = static_cast<double>(store.CheckpointsRun());
+    // The worker's own starts of the log (each flushes its header), and the frames that met one
+    // and left their writes to the next frame.
+    state.counters["worker_log_restarts"] = static_cast<double>(store.LogRestartsByTheWorker());
+    state.counters["commits_put_off"] = static_cast<double>(store.CommitsPutOff());
+    // How far the log grew: it only stays small while it keeps starting again.
+    std::error_code ec;
+    state.counters["log_kb"] =
+        static_cast<double>(std::filesystem::file_size(bench.folder / "prefs.sqlite-wal", ec)) / 1024;
     if (!bench.log.Lines().empty()) state.SkipWithError(bench.log.Lines()[0].text.c_str());
 }
 

@@ -74,43 +74,64 @@ void PrefsCheckpointer::Unguard(Connections& c) {
     if (std::exchange(guarded_, false)) Exec(c.guard.get(), "COMMIT");
 }
 
-bool PrefsCheckpointer::StartLogAgain(Connections& c, bool afterFullCheckpoint) {
+void PrefsCheckpointer::WaitForACommitToEnd() {
+    // At a game's pace the next commit is a frame away: the hold that follows fits in the gap.
+    const std::uint64_t seen = commitsEnded_.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitForACommit);
+    while (commitsEnded_.load() == seen && !stopping_.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
+PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
+    WaitForACommitToEnd();
     writing_.store(true);
-    bool written = !committing_.load() && Exec(c.writer.get(), "BEGIN IMMEDIATE");
-    if (written) {
-        // Holding the write lock, no commit of the game can come in between: the guard may go,
-        // so that this write finds no reader and starts the log again (flushing its header here).
-        Unguard(c);
-        written = WriteOnePage(c.writer.get()) && Exec(c.writer.get(), "COMMIT");
+    if (committing_.load()) {
+        writing_.store(false);
+        writing_.notify_all();
+        return Restart::NotNow;
+    }
+    // No commit of the game starts now: copy what it added since the last pass, then make the
+    // first write into the fresh log, which flushes its header here. The guard goes first, so that
+    // this write finds no reader in the log.
+    Unguard(c);
+    Restart outcome = Restart::Blocked;
+    bool wrote = false;
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(c.writer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    const bool full = rc == SQLITE_OK && copied >= logFrames;
+    if (full && !Exec(c.writer.get(), "BEGIN IMMEDIATE")) {
+        outcome = Restart::NotNow; // another process writes
+    } else if (full) {
+        wrote = WriteOnePage(c.writer.get()) && Exec(c.writer.get(), "COMMIT");
         if (!sqlite3_get_autocommit(c.writer.get())) Exec(c.writer.get(), "ROLLBACK");
+        if (wrote && framesAfterCommit_ == 1) outcome = Restart::Done;
     }
     writing_.store(false);
     writing_.notify_all();
-    if (written) {
-        logHoldsUncopiedFrames_ = true; // this page: the guard below reads from the log
-        if (framesAfterCommit_ == 1) {
-            restarts_.fetch_add(1, std::memory_order_relaxed);
-            blockedRestarts_ = 0;
-            givingWay_ = false;
-        } else if (afterFullCheckpoint && ++blockedRestarts_ >= kBlockedRestartsBeforeGivingWay) {
-            givingWay_ = true;
-        }
+    if (outcome == Restart::Done) {
+        restarts_.fetch_add(1, std::memory_order_relaxed);
+        blockedRestarts_ = 0;
+        givingWay_ = false;
+    } else if (outcome == Restart::Blocked && ++blockedRestarts_ >= kBlockedRestartsBeforeGivingWay) {
+        givingWay_ = true; // another process reads the log (its own guard, most likely)
     }
-    if (!guarded_ && !givingWay_ && logHoldsUncopiedFrames_) Guard(c);
-    return written;
+    // The guard reads from the log only where it holds a frame not yet copied: this write's page,
+    // or what the checkpoint could not copy.
+    logHoldsUncopiedFrames_ = wrote || !full;
+    if (!givingWay_ && logHoldsUncopiedFrames_) Guard(c);
+    return outcome;
 }
 
 void PrefsCheckpointer::CatchUp(Connections& c) {
     // Passive: copies what it can without waiting for, or blocking, the game's writer. The log only
-    // starts again from its beginning after a checkpoint that copied all of it, so go on until one
-    // does, or the store closes; but a few passes apart, since each pass meets the writer's commits
-    // in the locks the two connections share.
-    for (int attempt = 0; attempt < 1000 && !stopping_.load(); ++attempt) {
+    // starts again from its beginning after a checkpoint that copied all of it: once a pass has
+    // (or a few could not, as the game kept writing), the worker copies the rest and starts the
+    // log again while holding the game's commits off. Passes come a few milliseconds apart, since
+    // each meets the writer's commits in the locks the connections share.
+    for (int pass = 1; pass <= 1000 && !stopping_.load(); ++pass) {
         if (!EnterPass()) return;
         // The guard's snapshot bounds what a checkpoint may copy: move it to the log's end first.
-        if (!guarded_ && !givingWay_)
-            StartLogAgain(c, false);
-        else if (guarded_ && logHoldsUncopiedFrames_) {
+        if (!givingWay_ && (logHoldsUncopiedFrames_ || !guarded_)) {
             Unguard(c);
             Guard(c);
         }
@@ -119,13 +140,13 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
             sqlite3_wal_checkpoint_v2(c.writer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         if (givingWay_ && logFrames < logFramesSeen_) givingWay_ = false; // another process started it again
         logFramesSeen_ = logFrames;
-        bool full = rc == SQLITE_OK && copied >= logFrames;
+        const bool full = rc == SQLITE_OK && copied >= logFrames;
         logHoldsUncopiedFrames_ = !full;
-        // A commit of the game that came first has added to the log meanwhile: copy that too.
-        if (full && logFrames > 0 && !StartLogAgain(c, true)) full = false, logHoldsUncopiedFrames_ = true;
+        Restart restart = Restart::NotNow;
+        if (rc == SQLITE_OK && logFrames > 0 && (full || pass >= kPassesBeforeHolding)) restart = StartLogAgain(c);
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
-        if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || full) return;
+        if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || restart != Restart::NotNow) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenPasses));
     }
 }

@@ -14,11 +14,13 @@ namespace pv {
 /// to the disk (its guard against a power cut mixing the old log with the new); made by the worker,
 /// the flush never falls in a frame's commit. To keep the game's commits from making that first
 /// write, the worker holds a read transaction on the log (its guard) all the while: SQLite starts a
-/// log again only when no connection reads from it.
+/// log again only when no connection reads from it. For the restart itself the worker holds the
+/// game's commits off (they do not wait: the store keeps their writes for the next frame), right
+/// after one has ended: it copies what is left of the log, lets the guard go and writes one page.
 ///
 /// The worker touches nothing but the store file. Asking for a checkpoint never blocks the caller;
 /// a pass starts only while no commit of the store runs, so that the connections meet in SQLite's
-/// shared locks as little as possible, and no commit starts while the worker writes.
+/// shared locks as little as possible.
 class PrefsCheckpointer {
 public:
     /// The pause after a pass that could not copy the whole log (the writer went on meanwhile).
@@ -27,6 +29,11 @@ public:
     /// the worker lets its guard go until the log has started again: two processes on one store
     /// would otherwise keep each other's log from ever starting again.
     static constexpr int kBlockedRestartsBeforeGivingWay = 3;
+    /// Passes that could not copy the whole log (the game kept writing) before the worker holds the
+    /// game's commits off to copy the rest and start the log again.
+    static constexpr int kPassesBeforeHolding = 3;
+    /// How long the worker waits for a commit of the game to end before it holds the commits off.
+    static constexpr int kLongestWaitForACommit = 20;
 
     explicit PrefsCheckpointer(std::filesystem::path file);
     ~PrefsCheckpointer();
@@ -40,14 +47,17 @@ public:
     /// Times the worker has started the log again from its beginning (with the header's flush).
     std::uint64_t Restarts() const noexcept { return restarts_.load(std::memory_order_relaxed); }
 
-    /// The store's commit would begin: true when it may. False while the worker writes (it then
-    /// holds the write lock, across the header's flush): the commit does not start, and the store
-    /// keeps its writes for the next frame. Never waits.
+    /// The store's commit would begin: true when it may. False while the worker holds the commits
+    /// off to start the log again (a checkpoint of the last few pages and a flush): the commit does
+    /// not start, and the store keeps its writes for the next frame. Never waits.
     bool CommitBegins() noexcept;
     /// The same for a commit that must not be put off (an explicit save, the last one): waits for
-    /// the worker's write to end, a flush at most.
+    /// the worker's hold to end (a few milliseconds, the time of its flushes).
     void CommitBeginsOnceWorkerIsDone() noexcept;
-    void CommitEnds() noexcept { committing_.store(false); }
+    void CommitEnds() noexcept {
+        committing_.store(false);
+        commitsEnded_.fetch_add(1);
+    }
     /// True while the worker's connection is inside SQLite (and may hold one of the log's locks).
     bool InPass() const noexcept { return inPass_.load(); }
 
@@ -57,10 +67,15 @@ private:
         detail::SqliteDb writer, guard;
     };
 
+    /// How an attempt to start the log again went: done; not now (a commit was running, or another
+    /// process writes); blocked (another process reads the log or writes to it meanwhile).
+    enum class Restart { Done, NotNow, Blocked };
+
     void Run();
     bool Open(Connections& c);
     void CatchUp(Connections& c);
-    bool StartLogAgain(Connections& c, bool afterFullCheckpoint);
+    void WaitForACommitToEnd();
+    Restart StartLogAgain(Connections& c);
     void Guard(Connections& c);
     void Unguard(Connections& c);
     bool EnterPass();
@@ -75,9 +90,10 @@ private:
     std::atomic<bool> committing_{false};
     std::atomic<bool> inPass_{false};
     std::atomic<bool> writing_{false};
+    std::atomic<std::uint64_t> commitsEnded_{0};
     // The worker's own state, touched by its thread only.
     bool guarded_ = false;
-    bool logHoldsUncopiedFrames_ = false;
+    bool logHoldsUncopiedFrames_ = true; // a checkpoint is asked for once the log has grown
     bool givingWay_ = false;
     int blockedRestarts_ = 0;
     int logFramesSeen_ = 0;

@@ -176,8 +176,13 @@ TEST_F(SqlitePrefsStoreTest, FrameCommitsNeitherCheckpointNorFlush) {
         engine.RunFrame();
         if (frame % 100 == 50) std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the worker catches up
     }
-    engine.RunFrame(); // a frame put off by the worker's last write, if any, is written now
+    // Writes of a frame that met the worker's hold go with a later frame's commit.
+    for (int frame = 0; frame < 1000 && store.UnsavedCount() > 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.RunFrame();
+    }
     EXPECT_EQ(store.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadStoredText(File(), "block49"), block + "1199");
     EXPECT_EQ(savesPutOff, 0);
     EXPECT_EQ(vfs.DatabaseWritesOnThisThread() - writes, 0);
     EXPECT_EQ(vfs.SyncsOnThisThread() - syncs, 0);
