@@ -84,12 +84,10 @@ void PrefsCheckpointer::WaitForACommitToEnd() {
 
 PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
     WaitForACommitToEnd();
+    // From here no commit of the game starts; one that began first is let finish (tens of
+    // microseconds, and it never waits for the worker, which holds no lock of the log meanwhile).
     writing_.store(true);
-    if (committing_.load()) {
-        writing_.store(false);
-        writing_.notify_all();
-        return Restart::NotNow;
-    }
+    while (committing_.load()) std::this_thread::yield();
     // No commit of the game starts now: copy what it added since the last pass, then make the
     // first write into the fresh log, which flushes its header here. The guard goes first, so that
     // this write finds no reader in the log.
@@ -125,10 +123,12 @@ PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
 void PrefsCheckpointer::CatchUp(Connections& c) {
     // Passive: copies what it can without waiting for, or blocking, the game's writer. The log only
     // starts again from its beginning after a checkpoint that copied all of it: once a pass has
-    // (or a few could not, as the game kept writing), the worker copies the rest and starts the
-    // log again while holding the game's commits off. Passes come a few milliseconds apart, since
-    // each meets the writer's commits in the locks the connections share.
-    for (int pass = 1; pass <= 1000 && !stopping_.load(); ++pass) {
+    // and the game wrote little meanwhile, the worker copies that little and starts the log again
+    // while holding the game's commits off. A game that writes without a pause always writes more
+    // during a pass; past kLogFramesBeforeHolding the worker holds it off anyway, for longer (it
+    // copies a pass's worth). Passes come a few milliseconds apart, since each meets the writer's
+    // commits in the locks the connections share.
+    for (int pass = 0; pass < 1000 && !stopping_.load(); ++pass) {
         if (!EnterPass()) return;
         // The guard's snapshot bounds what a checkpoint may copy: move it to the log's end first.
         if (!givingWay_ && (logHoldsUncopiedFrames_ || !guarded_)) {
@@ -143,7 +143,10 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
         const bool full = rc == SQLITE_OK && copied >= logFrames;
         logHoldsUncopiedFrames_ = !full;
         Restart restart = Restart::NotNow;
-        if (rc == SQLITE_OK && logFrames > 0 && (full || pass >= kPassesBeforeHolding)) restart = StartLogAgain(c);
+        const int left = logFramesNow_.load() - copied; // what the game wrote during the pass
+        if (rc == SQLITE_OK && logFrames > 0 &&
+            ((full && left <= kFramesLeftForAHold) || logFrames >= kLogFramesBeforeHolding))
+            restart = StartLogAgain(c);
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || restart != Restart::NotNow) return;
@@ -187,7 +190,9 @@ void PrefsCheckpointer::Run() {
 }
 
 int PrefsCheckpointer::OnWorkerCommitted(void* self, sqlite3*, const char*, int frames) {
-    static_cast<PrefsCheckpointer*>(self)->framesAfterCommit_ = frames;
+    auto* checkpointer = static_cast<PrefsCheckpointer*>(self);
+    checkpointer->framesAfterCommit_ = frames;
+    checkpointer->LogIsNow(frames);
     return SQLITE_OK;
 }
 

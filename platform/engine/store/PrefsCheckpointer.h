@@ -29,9 +29,12 @@ public:
     /// the worker lets its guard go until the log has started again: two processes on one store
     /// would otherwise keep each other's log from ever starting again.
     static constexpr int kBlockedRestartsBeforeGivingWay = 3;
-    /// Passes that could not copy the whole log (the game kept writing) before the worker holds the
-    /// game's commits off to copy the rest and start the log again.
-    static constexpr int kPassesBeforeHolding = 3;
+    /// At most this many pages written by the game during a pass that copied the rest, the worker
+    /// holds the game's commits off to copy them and start the log again: a short hold.
+    static constexpr int kFramesLeftForAHold = 64;
+    /// The log's length in pages (64 MB) from which the worker does so whatever the game wrote
+    /// during the pass (a game that never stops writing).
+    static constexpr int kLogFramesBeforeHolding = 16384;
     /// How long the worker waits for a commit of the game to end before it holds the commits off.
     static constexpr int kLongestWaitForACommit = 20;
 
@@ -42,6 +45,8 @@ public:
 
     /// Asks for a passive checkpoint; requests made while one runs are served by the next one.
     void Request() noexcept;
+    /// The log's length in pages after a commit (SQLite's WAL hook tells it).
+    void LogIsNow(int frames) noexcept { logFramesNow_.store(frames, std::memory_order_relaxed); }
     /// Checkpoint passes run so far (whether or not each could copy the whole log back).
     std::uint64_t Completed() const noexcept { return completed_.load(std::memory_order_relaxed); }
     /// Times the worker has started the log again from its beginning (with the header's flush).
@@ -91,6 +96,7 @@ private:
     std::atomic<bool> inPass_{false};
     std::atomic<bool> writing_{false};
     std::atomic<std::uint64_t> commitsEnded_{0};
+    std::atomic<int> logFramesNow_{0};
     // The worker's own state, touched by its thread only.
     bool guarded_ = false;
     bool logHoldsUncopiedFrames_ = true; // a checkpoint is asked for once the log has grown

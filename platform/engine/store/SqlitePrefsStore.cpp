@@ -399,7 +399,9 @@ int SqlitePrefsStore::OnBusy(void* self, int attempts) {
 
 int SqlitePrefsStore::OnWalCommitted(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefsStore*>(self);
-    if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->Request();
+    if (!store->checkpointer_) return SQLITE_OK;
+    store->checkpointer_->LogIsNow(pages);
+    if (pages >= kCheckpointPages) store->checkpointer_->Request();
     return SQLITE_OK;
 }
 
