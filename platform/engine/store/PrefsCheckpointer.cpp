@@ -84,13 +84,14 @@ void PrefsCheckpointer::WaitForACommitToEnd() {
 
 PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
     WaitForACommitToEnd();
+    if (stopping_.load()) return Restart::NotNow; // the store closes: its last connection checkpoints
     // From here no commit of the game starts; one that began first is let finish (tens of
     // microseconds, and it never waits for the worker, which holds no lock of the log meanwhile).
     writing_.store(true);
     while (committing_.load()) std::this_thread::yield();
-    // No commit of the game starts now: copy what it added since the last pass, then make the
-    // first write into the fresh log, which flushes its header here. The guard goes first, so that
-    // this write finds no reader in the log.
+    // Copy what the game added since the last pass, then make the first write into the fresh log,
+    // which flushes its header here. The guard goes first, so that the write finds no reader in
+    // the log.
     Unguard(c);
     Restart outcome = Restart::Blocked;
     bool wrote = false;
