@@ -195,6 +195,30 @@ TEST_F(SqlitePrefsStoreTest, FrameCommitsNeitherCheckpointNorFlush) {
     EXPECT_TRUE(engine.GetLog().Lines().empty()) << engine.GetLog().Lines()[0].text;
 }
 
+// Two stores on one file (as two game processes on one user folder): each one's worker keeps a
+// guard on the log, which keeps the other's from starting it again, yet the log is still reused
+// instead of growing all the while (a worker gives way after a few blocked tries). A commit that
+// meets the other store's write lock is put off with a line, as between two processes.
+TEST_F(SqlitePrefsStoreTest, TwoStoresOnOneFileStillReuseTheLog) {
+    Log log;
+    SqlitePrefsStore first(log, File()), second(log, File());
+    const std::string block(4000, 'x');
+    for (int frame = 0; frame < 6000; ++frame) { // some 12000 pages
+        SqlitePrefsStore& store = frame % 2 ? second : first;
+        store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
+        store.OnFrameEnd();
+        if (frame % 100 == 50) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 100 && first.UnsavedCount() + second.UnsavedCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        first.Save();
+        second.Save();
+    }
+    EXPECT_EQ(first.UnsavedCount() + second.UnsavedCount(), 0u);
+    EXPECT_LT(std::filesystem::file_size(dir / "prefs.sqlite-wal"), 8000u * 4096);
+    EXPECT_EQ(ReadStoredText(File(), "block49"), block + "5999");
+}
+
 // The child writes ten keys per frame and reports each frame whose commit is done on the pipe (a
 // frame that met the worker's write leaves its writes to the next frame's commit); it is killed
 // with SIGKILL somewhere in a later frame (also during commits, checkpoints and the worker's
