@@ -129,6 +129,7 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
     // during a pass; past kLogFramesBeforeHolding the worker holds it off anyway, for longer (it
     // copies a pass's worth). Passes come a few milliseconds apart, since each meets the writer's
     // commits in the locks the connections share.
+    int passesAtOnce = 0;
     for (int pass = 0; pass < 1000 && !stopping_.load(); ++pass) {
         if (!EnterPass()) return;
         // The guard's snapshot bounds what a checkpoint may copy: move it to the log's end first.
@@ -151,6 +152,10 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || restart != Restart::NotNow) return;
+        // A pass that copied the whole log while the game wrote more: the next, at once, has less
+        // to copy and takes less time, so it leaves less behind.
+        if (full && ++passesAtOnce <= kPassesAtOnce) continue;
+        passesAtOnce = 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenPasses));
     }
 }

@@ -29,9 +29,12 @@ public:
     /// the worker lets its guard go until the log has started again: two processes on one store
     /// would otherwise keep each other's log from ever starting again.
     static constexpr int kBlockedRestartsBeforeGivingWay = 3;
-    /// At most this many pages written by the game during a pass that copied the rest, the worker
+    /// At most this many pages (1 MB) written by the game during a pass that copied the rest, the worker
     /// holds the game's commits off to copy them and start the log again: a short hold.
-    static constexpr int kFramesLeftForAHold = 64;
+    static constexpr int kFramesLeftForAHold = 256;
+    /// Passes run one after the other, without the pause, while each copies the whole log but the
+    /// game wrote more than that meanwhile.
+    static constexpr int kPassesAtOnce = 3;
     /// The log's length in pages (64 MB) from which the worker does so whatever the game wrote
     /// during the pass (a game that never stops writing).
     static constexpr int kLogFramesBeforeHolding = 16384;

@@ -226,13 +226,17 @@ TEST_F(SqlitePrefsStoreTest, TwoStoresOnOneFileStillReuseTheLog) {
 [[noreturn]] void RunWriterChild(const std::filesystem::path& file, int round, int reportFd) {
     Engine engine;
     auto& store = engine.AddService(std::make_unique<SqlitePrefsStore>(engine.GetLog(), file));
-    const std::string padding(100000, 'p'); // some 25 pages a frame: the worker checkpoints from frame 40 on
     for (int frame = 0; frame < 1000000; ++frame) {
         for (int j = 0; j < 10; ++j)
             store.SetInt("r" + std::to_string(round) + ".f" + std::to_string(frame) + "." + std::to_string(j), frame);
         store.SetInt("r" + std::to_string(round) + ".last", frame);
-        store.SetString("padding", padding + std::to_string(frame));
+        // Some 25 new pages a frame (SQLite rewrites only the pages of a value that change): the
+        // worker checkpoints from frame 40 on.
+        store.SetString("padding", std::string(100000, static_cast<char>('a' + frame % 26)));
         engine.RunFrame();
+        // Odd rounds leave the worker time between frames, as a game does: it starts the log
+        // again itself, holding the commits off for a moment.
+        if (round % 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (store.UnsavedCount() == 0 && ::write(reportFd, &frame, sizeof frame) != sizeof frame) ::_exit(3);
     }
     ::_exit(0);
