@@ -146,9 +146,16 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
         logHoldsUncopiedFrames_ = !full;
         Restart restart = Restart::NotNow;
         const int left = logFramesNow_.load() - copied; // what the game wrote during the pass
+        const auto sinceLastHold = std::chrono::steady_clock::now() - lastHold_;
+        const bool mayHold = sinceLastHold >= std::chrono::milliseconds(kMillisecondsBetweenHolds);
         if (rc == SQLITE_OK && logFrames > 0 &&
-            ((full && left <= kFramesLeftForAHold) || logFrames >= kLogFramesBeforeHolding))
+            ((full && left <= kFramesLeftForAHold && mayHold) || logFrames >= kLogFramesBeforeHolding)) {
             restart = StartLogAgain(c);
+            lastHold_ = std::chrono::steady_clock::now();
+        } else if (full && left <= kFramesLeftForAHold) {
+            // A game that writes all the time: its commits are held off no more often than this.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenHolds) - sinceLastHold);
+        }
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || restart != Restart::NotNow) return;

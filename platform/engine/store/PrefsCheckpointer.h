@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -35,6 +36,9 @@ public:
     /// Passes run one after the other, without the pause, while each copies the whole log but the
     /// game wrote more than that meanwhile.
     static constexpr int kPassesAtOnce = 3;
+    /// The shortest time from one hold of the game's commits to the next: a game that writes all
+    /// the time has them held off (a few milliseconds each) at most this often.
+    static constexpr int kMillisecondsBetweenHolds = 250;
     /// The log's length in pages (64 MB) from which the worker does so whatever the game wrote
     /// during the pass (a game that never stops writing).
     static constexpr int kLogFramesBeforeHolding = 16384;
@@ -107,6 +111,7 @@ private:
     int blockedRestarts_ = 0;
     int logFramesSeen_ = 0;
     int framesAfterCommit_ = 0;
+    std::chrono::steady_clock::time_point lastHold_{};
     std::thread worker_; // last: started once everything above exists
 };
 
