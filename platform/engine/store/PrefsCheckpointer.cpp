@@ -75,7 +75,7 @@ void PrefsCheckpointer::Unguard(Connections& c) {
 }
 
 void PrefsCheckpointer::WaitForACommitToEnd() {
-    // At a game's pace the next commit is a frame away: the hold that follows fits in the gap.
+    // At a game's pace the next commit is a frame away: a pass that starts now fits in the gap.
     const std::uint64_t seen = commitsEnded_.load();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitForACommit);
     while (commitsEnded_.load() == seen && !stopping_.load() && std::chrono::steady_clock::now() < deadline)
@@ -83,7 +83,6 @@ void PrefsCheckpointer::WaitForACommitToEnd() {
 }
 
 PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
-    WaitForACommitToEnd();
     if (stopping_.load()) return Restart::NotNow; // the store closes: its last connection checkpoints
     // From here no commit of the game starts; one that began first is let finish (tens of
     // microseconds, and it never waits for the worker, which holds no lock of the log meanwhile).
@@ -123,13 +122,13 @@ PrefsCheckpointer::Restart PrefsCheckpointer::StartLogAgain(Connections& c) {
 
 void PrefsCheckpointer::CatchUp(Connections& c) {
     // Passive: copies what it can without waiting for, or blocking, the game's writer. The log only
-    // starts again from its beginning after a checkpoint that copied all of it: once a pass has
-    // and the game wrote little meanwhile, the worker copies that little and starts the log again
-    // while holding the game's commits off. A game that writes without a pause always writes more
-    // during a pass; past kLogFramesBeforeHolding the worker holds it off anyway, for longer (it
-    // copies a pass's worth). Passes come a few milliseconds apart, since each meets the writer's
-    // commits in the locks the connections share.
-    int passesAtOnce = 0;
+    // starts again from its beginning after a checkpoint that copied all of it. Once a pass has,
+    // the next runs right after a commit of the game, in the gap before the following one; if no
+    // commit came during it either, the worker holds the game's commits off for one flush only,
+    // the fresh log's header (a short pass later, or past kLogFramesBeforeHolding, also for the
+    // copy of what came meanwhile and its two flushes). Otherwise passes come a few milliseconds
+    // apart, since each meets the writer's commits in the locks the connections share.
+    int passesAtOnce = 0, triesForNothingLeft = 0;
     for (int pass = 0; pass < 1000 && !stopping_.load(); ++pass) {
         if (!EnterPass()) return;
         // The guard's snapshot bounds what a checkpoint may copy: move it to the log's end first.
@@ -144,26 +143,32 @@ void PrefsCheckpointer::CatchUp(Connections& c) {
         logFramesSeen_ = logFrames;
         const bool full = rc == SQLITE_OK && copied >= logFrames;
         logHoldsUncopiedFrames_ = !full;
-        Restart restart = Restart::NotNow;
         const int left = logFramesNow_.load() - copied; // what the game wrote during the pass
         const auto sinceLastHold = std::chrono::steady_clock::now() - lastHold_;
         const bool mayHold = sinceLastHold >= std::chrono::milliseconds(kMillisecondsBetweenHolds);
-        if (rc == SQLITE_OK && logFrames > 0 &&
-            ((full && left <= kFramesLeftForAHold && mayHold) || logFrames >= kLogFramesBeforeHolding)) {
+        const bool littleLeft = full && left <= kFramesLeftForAHold;
+        const bool shortHold = littleLeft && (left <= 0 || triesForNothingLeft >= kTriesForNothingLeft);
+        Restart restart = Restart::NotNow;
+        if (rc == SQLITE_OK && logFrames > 0 && ((shortHold && mayHold) || logFrames >= kLogFramesBeforeHolding)) {
             restart = StartLogAgain(c);
             lastHold_ = std::chrono::steady_clock::now();
-        } else if (full && left <= kFramesLeftForAHold) {
-            // A game that writes all the time: its commits are held off no more often than this.
-            std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenHolds) - sinceLastHold);
         }
         LeavePass();
         completed_.fetch_add(1, std::memory_order_relaxed);
         if ((rc != SQLITE_OK && rc != SQLITE_BUSY) || restart != Restart::NotNow) return;
-        // A pass that copied the whole log while the game wrote more: the next, at once, has less
-        // to copy and takes less time, so it leaves less behind.
-        if (full && ++passesAtOnce <= kPassesAtOnce) continue;
-        passesAtOnce = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenPasses));
+        if (littleLeft && !mayHold) {
+            // A game that writes all the time: its commits are held off no more often than this.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenHolds) - sinceLastHold);
+        } else if (littleLeft) {
+            ++triesForNothingLeft;
+            WaitForACommitToEnd();
+        } else if (full && ++passesAtOnce <= kPassesAtOnce) {
+            // The game wrote more than a hold should copy: the next pass, at once, has less to
+            // copy and takes less time, so it leaves less behind.
+        } else {
+            passesAtOnce = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kMillisecondsBetweenPasses));
+        }
     }
 }
 

@@ -16,8 +16,9 @@ namespace pv {
 /// the flush never falls in a frame's commit. To keep the game's commits from making that first
 /// write, the worker holds a read transaction on the log (its guard) all the while: SQLite starts a
 /// log again only when no connection reads from it. For the restart itself the worker holds the
-/// game's commits off (they do not wait: the store keeps their writes for the next frame), right
-/// after one has ended: it copies what is left of the log, lets the guard go and writes one page.
+/// game's commits off (they do not wait: the store keeps their writes for the next frame) once a
+/// pass run right after a commit has copied the whole log with no commit meanwhile: it lets the
+/// guard go and writes one page, which costs the hold one flush.
 ///
 /// The worker touches nothing but the store file. Asking for a checkpoint never blocks the caller;
 /// a pass starts only while no commit of the store runs, so that the connections meet in SQLite's
@@ -36,13 +37,16 @@ public:
     /// Passes run one after the other, without the pause, while each copies the whole log but the
     /// game wrote more than that meanwhile.
     static constexpr int kPassesAtOnce = 3;
+    /// Passes, each right after a commit of the game, that may find the game wrote during them
+    /// before the worker holds the commits off for the copy of those pages too.
+    static constexpr int kTriesForNothingLeft = 4;
     /// The shortest time from one hold of the game's commits to the next: a game that writes all
     /// the time has them held off (a few milliseconds each) at most this often.
     static constexpr int kMillisecondsBetweenHolds = 250;
     /// The log's length in pages (64 MB) from which the worker does so whatever the game wrote
     /// during the pass (a game that never stops writing).
     static constexpr int kLogFramesBeforeHolding = 16384;
-    /// How long the worker waits for a commit of the game to end before it holds the commits off.
+    /// How long the worker waits for a commit of the game to end before its next pass.
     static constexpr int kLongestWaitForACommit = 20;
 
     explicit PrefsCheckpointer(std::filesystem::path file);
