@@ -333,9 +333,9 @@ void SqlitePrefsStore::Persist(Urgency urgency) {
 
 void SqlitePrefsStore::Commit(Urgency urgency) {
     if (dirty_.empty() || state_ != State::Writable) return;
-    // No checkpoint pass starts on the worker while this runs. While the worker writes (starting
-    // the log again, with the flush of its header) a frame's commit does not start: its writes
-    // stay in memory, readable, and go with the next frame's. An explicit save waits for it.
+    // No checkpoint pass starts on the worker while this runs. While the worker holds the commits
+    // off (to start the log again, with the flush of its header) a frame's commit does not start:
+    // its writes stay in memory, readable, and go with the next frame's. A save waits for it.
     if (urgency == Urgency::Now)
         checkpointer_->CommitBeginsOnceWorkerIsDone();
     else if (!checkpointer_->CommitBegins()) {

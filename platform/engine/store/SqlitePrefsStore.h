@@ -20,9 +20,10 @@ class PrefsCheckpointer;
 /// explicit save commits at once), so a process killed at any moment loses no write of a frame
 /// whose commit is done. WAL mode with synchronous NORMAL: a commit appends to the log and flushes
 /// nothing. The disk flushes all run on a worker thread: its checkpoints, and the first write into
-/// a log started again from its beginning (the flush of the log's header). While that write holds
-/// the write lock (a flush long, once every kCheckpointPages pages or so), a frame's commit does not
-/// wait for it: the frame's writes stay in memory, readable, and go with the next frame's commit.
+/// a log started again from its beginning (the flush of the log's header). While the worker holds
+/// the commits off for that write (a flush long, once every kCheckpointPages pages or so), a frame's
+/// commit does not wait for it: the frame's writes stay in memory, readable, and go with the next
+/// frame's commit. An explicit save waits instead.
 ///
 /// Only a file that SQLite has read and found damaged is moved aside (one error line names both
 /// files); the game goes on with an empty store. Any other failure to open (a lock held by another
@@ -60,8 +61,8 @@ public:
     std::uint64_t CheckpointsRun() const;
     /// Times the worker started the log again from its beginning (for benchmarks and tests).
     std::uint64_t LogRestartsByTheWorker() const;
-    /// Frame commits that did not start because the worker was writing; their writes went with a
-    /// later frame's commit (for benchmarks and tests).
+    /// Frame commits that did not start because the worker held the commits off; their writes went
+    /// with a later frame's commit (for benchmarks and tests).
     std::uint64_t CommitsPutOff() const { return commitsPutOff_; }
 
 protected:
@@ -84,7 +85,7 @@ private:
 
     Opening OpenFile(Access access, int waitMilliseconds) const;
     /// How soon the writes must be in the file: now (an explicit save, closing), or by the end of
-    /// this frame or, while the worker holds the write lock, of the next.
+    /// this frame or, while the worker holds the commits off, of the next.
     enum class Urgency { Now, MayWaitAFrame };
     void Persist(Urgency urgency);
     void OpenOrRecover(int waitMilliseconds);
