@@ -67,6 +67,9 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     // machine's other work; only the first is the store's to mend.
     int blockedFrames = 0, slowBlockedFrames = 0, slowPreemptedFrames = 0;
     double slowestBlocked = 0;
+    bool pending = false;
+    std::chrono::steady_clock::time_point pendingSince{};
+    double longestPending = 0;
     int frame = 0;
     auto nextFrame = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -90,6 +93,13 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
         const Switches after = Switches::Now();
         const double us = std::chrono::duration<double, std::micro>(end - begin).count();
         micros.push_back(us);
+        // Writes the worker's hold put off are in memory only until a later frame commits them.
+        if (store.UnsavedCount() > 0 && !pending) pending = true, pendingSince = end;
+        if (store.UnsavedCount() == 0 && pending) {
+            longestPending =
+                std::max(longestPending, std::chrono::duration<double, std::micro>(end - pendingSince).count());
+            pending = false;
+        }
         const bool blocked = after.voluntary != before.voluntary;
         blockedFrames += blocked;
         if (blocked) slowestBlocked = std::max(slowestBlocked, us);
@@ -107,6 +117,15 @@ void RunFrames(benchmark::State& state, const char* label, std::size_t valueByte
     state.counters["over_1ms_preempted"] = slowPreemptedFrames;
     state.counters["max_blocked_us"] = slowestBlocked;
     state.counters["checkpoints"] = static_cast<double>(store.CheckpointsRun());
+    // The worker's own starts of the log (each flushes its header), and the frames that met one
+    // and left their writes to the next frame.
+    state.counters["worker_log_restarts"] = static_cast<double>(store.LogRestartsByTheWorker());
+    state.counters["commits_put_off"] = static_cast<double>(store.CommitsPutOff());
+    state.counters["longest_put_off_us"] = longestPending;
+    // How far the log grew: it only stays small while it keeps starting again.
+    std::error_code ec;
+    state.counters["log_kb"] =
+        static_cast<double>(std::filesystem::file_size(bench.folder / "prefs.sqlite-wal", ec)) / 1024;
     if (!bench.log.Lines().empty()) state.SkipWithError(bench.log.Lines()[0].text.c_str());
 }
 

@@ -18,6 +18,8 @@ class Texture final : public Asset {
 public:
     /// Images beyond this many pixels a side are refused rather than decoded.
     static constexpr int kMaxSide = 8192;
+    /// And beyond this many pixels in all (64 MB of decoded picture).
+    static constexpr int kMaxPixels = 4096 * 4096;
 
     Texture() = default;
     /// A blank (transparent black) texture of a size; `format` is kept for the player ("DXT1", "RGBA32").
@@ -35,6 +37,8 @@ public:
     /// Replaces size and pixels with a decoded PNG or JPEG. Other or broken bytes: false, and the
     /// texture stays as it was.
     bool LoadImage(std::span<const std::uint8_t> bytes);
+    /// The same, giving the reason of a refusal in `why` ("its chunk 'IDAT' at byte 110 claims ...").
+    bool LoadImage(std::span<const std::uint8_t> bytes, std::string& why);
 
     /// A new texture owned by the engine's asset library.
     static Texture& Create(Engine& engine, int width, int height, std::string format = "RGBA32");

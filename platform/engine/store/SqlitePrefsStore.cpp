@@ -84,6 +84,20 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+/// The first commit into an empty log (no log yet, or the last run closed the store and removed
+/// it) flushes the log's header: make one now, while the store opens, so that no frame's commit is
+/// that first one. It rewrites the header's user version as it is, changing no value. Another
+/// process writing just now leaves the log to its commit: nothing is lost either way.
+void StartTheLog(sqlite3* db) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    std::string version;
+    if (QueryText(db, "PRAGMA user_version", version) == SQLITE_OK &&
+        sqlite3_exec(db, ("PRAGMA user_version = " + version).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 detail::SqliteStatement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) return {};
@@ -140,7 +154,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         // No frame follows: this last attempt may wait a little for another process's lock.
         if (state_ != State::Writable) OpenOrRecover(kClosingWaitMilliseconds);
         if (state_ == State::Writable) sqlite3_busy_timeout(db_.get(), kClosingWaitMilliseconds);
-        Commit();
+        Commit(Urgency::Now);
         if (!dirty_.empty())
             log_.Error(fmt::format("Prefs: {} changed value(s) of this run could not be written to the store file "
                                    "'{}' and are lost",
@@ -227,6 +241,7 @@ SqlitePrefsStore::Opening SqlitePrefsStore::OpenFile(Access access, int waitMill
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
         s.erase = Prepare(raw, "DELETE FROM prefs WHERE key = ?1");
         if (!s.begin || !s.commit || !s.rollback || !s.upsert || !s.erase) return failOnLast(sqlite3_errcode(raw));
+        StartTheLog(raw);
     } else {
         // A file that has never held a value has no table yet, and a read-only connection cannot make one.
         if ((rc = QueryText(raw, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", result)) != SQLITE_OK)
@@ -306,20 +321,27 @@ void SqlitePrefsStore::OnChanged(std::string_view key, const PrefValue*) {
     if (!dirty_.contains(key)) dirty_.emplace(key);
 }
 
-void SqlitePrefsStore::Save() { Persist(); }
+void SqlitePrefsStore::Save() { Persist(Urgency::Now); }
 
-void SqlitePrefsStore::OnFrameEnd() { Persist(); }
+void SqlitePrefsStore::OnFrameEnd() { Persist(Urgency::MayWaitAFrame); }
 
-void SqlitePrefsStore::Persist() {
+void SqlitePrefsStore::Persist(Urgency urgency) {
     // A file read-only so far is tried again only when there is something to write.
     if (state_ == State::InMemory || (state_ == State::ReadOnly && !dirty_.empty())) OpenOrRecover(0);
-    Commit();
+    Commit(urgency);
 }
 
-void SqlitePrefsStore::Commit() {
+void SqlitePrefsStore::Commit(Urgency urgency) {
     if (dirty_.empty() || state_ != State::Writable) return;
-    // No checkpoint pass starts on the worker while this runs (and this never waits for one).
-    checkpointer_->CommitBegins();
+    // No checkpoint pass starts on the worker while this runs. While the worker holds the commits
+    // off (to start the log again, with the flush of its header) a frame's commit does not start:
+    // its writes stay in memory, readable, and go with the next frame's. A save waits for it.
+    if (urgency == Urgency::Now)
+        checkpointer_->CommitBeginsOnceWorkerIsDone();
+    else if (!checkpointer_->CommitBegins()) {
+        ++commitsPutOff_;
+        return;
+    }
     std::string why;
     const bool written = WriteDirtyKeys();
     if (!written) {
@@ -364,6 +386,8 @@ void SqlitePrefsStore::ReportWriteFailure(std::string_view why) {
 
 std::uint64_t SqlitePrefsStore::CheckpointsRun() const { return checkpointer_ ? checkpointer_->Completed() : 0; }
 
+std::uint64_t SqlitePrefsStore::LogRestartsByTheWorker() const { return checkpointer_ ? checkpointer_->Restarts() : 0; }
+
 int SqlitePrefsStore::OnBusy(void* self, int attempts) {
     // Our worker holds one of the log's locks for a moment while its pass starts or ends: give it
     // way without sleeping. Any other holder (another process) is never waited for.
@@ -375,7 +399,9 @@ int SqlitePrefsStore::OnBusy(void* self, int attempts) {
 
 int SqlitePrefsStore::OnWalCommitted(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefsStore*>(self);
-    if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->Request();
+    if (!store->checkpointer_) return SQLITE_OK;
+    store->checkpointer_->LogIsNow(pages);
+    if (pages >= kCheckpointPages) store->checkpointer_->Request();
     return SQLITE_OK;
 }
 

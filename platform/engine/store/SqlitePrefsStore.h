@@ -17,8 +17,13 @@ class PrefsCheckpointer;
 
 /// The embedded key-value store: every value in memory, backed by one SQLite file in the user data
 /// folder. The writes of a frame are committed in one transaction at the end of that frame (an
-/// explicit save commits at once), so a process killed at any moment loses no write of a finished
-/// frame. WAL mode with synchronous NORMAL; checkpoints run on a worker thread, never in a frame.
+/// explicit save commits at once), so a process killed at any moment loses no write of a frame
+/// whose commit is done. WAL mode with synchronous NORMAL: a commit appends to the log and flushes
+/// nothing. The disk flushes all run on a worker thread: its checkpoints, and the first write into
+/// a log started again from its beginning (the flush of the log's header). While the worker holds
+/// the commits off for that write (a flush long, once every kCheckpointPages pages or so), a frame's
+/// commit does not wait for it: the frame's writes stay in memory, readable, and go with the next
+/// frame's commit. An explicit save waits instead.
 ///
 /// Only a file that SQLite has read and found damaged is moved aside (one error line names both
 /// files); the game goes on with an empty store. Any other failure to open (a lock held by another
@@ -54,6 +59,11 @@ public:
     std::size_t UnsavedCount() const { return dirty_.size(); }
     /// Checkpoints the worker has run (for benchmarks and tests).
     std::uint64_t CheckpointsRun() const;
+    /// Times the worker started the log again from its beginning (for benchmarks and tests).
+    std::uint64_t LogRestartsByTheWorker() const;
+    /// Frame commits that did not start because the worker held the commits off; their writes went
+    /// with a later frame's commit (for benchmarks and tests).
+    std::uint64_t CommitsPutOff() const { return commitsPutOff_; }
 
 protected:
     void OnChanged(std::string_view key, const PrefValue* value) override;
@@ -74,14 +84,17 @@ private:
     };
 
     Opening OpenFile(Access access, int waitMilliseconds) const;
-    void Persist();
+    /// How soon the writes must be in the file: now (an explicit save, closing), or by the end of
+    /// this frame or, while the worker holds the commits off, of the next.
+    enum class Urgency { Now, MayWaitAFrame };
+    void Persist(Urgency urgency);
     void OpenOrRecover(int waitMilliseconds);
     bool OpenForReading(std::string_view why);
     void Adopt(Opening opening, State state);
     void TakeStoredValues(std::vector<detail::PrefsTable::Entry> stored);
     void ReportUnavailable(std::string_view why);
     std::filesystem::path MoveAside();
-    void Commit();
+    void Commit(Urgency urgency);
     bool WriteDirtyKeys();
     void ReportWriteFailure(std::string_view why);
     void Close();
@@ -97,6 +110,7 @@ private:
     State state_ = State::InMemory;
     bool outageReported_ = false;
     bool writeFailing_ = false;
+    std::uint64_t commitsPutOff_ = 0;
 };
 
 } // namespace pv

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -150,20 +154,60 @@ TEST(TextureTest, ABrokenImageFileIsOneLineNamingIt) {
     };
     std::vector<std::uint8_t> cut = Encode(16, 16, false);
     cut.resize(cut.size() / 2);
-    write("cut.png", cut);
-    write("huge.png", PngClaiming(100000, 100000));
-    write("text.png", {'h', 'e', 'l', 'l', 'o'});
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"cut.png", cut}, {"huge.png", PngClaiming(100000, 100000)}, {"text.png", {'h', 'e', 'l', 'l', 'o'}}};
+    for (const auto& [name, bytes] : files) write(name, bytes);
     Engine engine;
     InstallMedia(engine);
     engine.Scenes().SetDataFolder(data.Path().string());
     const ClassInfo& cls = *engine.Classes().Find<Texture>();
-    for (const std::string& path :
-         {std::string("textures/cut.png"), std::string("textures/huge.png"), std::string("textures/text.png")}) {
+    const std::pair<std::string, std::string> reasons[] = {
+        {"textures/cut.png", "its chunk 'IDAT' at byte 33 claims "},
+        {"textures/huge.png", "100000 x 100000 pixels is more than the 8192 a side and 16777216 in all"},
+        {"textures/text.png", "neither a PNG nor a JPEG file"}};
+    for (const auto& [path, reason] : reasons) {
         std::string error;
         EXPECT_EQ(engine.Assets().Load(cls, path, &error), nullptr) << path;
-        EXPECT_EQ(error, "'" + path + "' is not a readable PNG or JPEG image");
+        EXPECT_EQ(error.rfind("'" + path + "' is not a readable PNG or JPEG image: " + reason, 0), 0u) << error;
     }
     engine.RunFrame();
+}
+
+// Found by the image fuzz target: an 8 x 2 picture whose second data chunk claims 1,258,291,277
+// bytes in a file of 227. The decoder sized its buffer by that length (2 GB) before finding the
+// file too short. In a child whose address space leaves no room for such a buffer, the image is
+// refused from its chunk lengths alone, and a sound picture still decodes there.
+int DecodeTheFindingInLittleMemory(const std::filesystem::path& finding) {
+    std::ifstream in(finding, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != 227) return 10;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    rlim_t used = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) * 1024;
+    const rlim_t room = 256u << 20;
+    const rlimit limit{used + room, used + room};
+    if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return 11;
+    Texture texture(2, 2);
+    std::string why;
+    if (texture.LoadImage(bytes, why)) return 12;
+    if (why != "its chunk 'IDAT' at byte 122 claims 1258291277 bytes, but the file ends 97 bytes later") return 13;
+    if (texture.Width() != 2) return 14;
+    if (!texture.LoadImage(Encode(64, 32, false), why) || !why.empty() || texture.Width() != 64) return 15;
+    return 0;
+}
+
+TEST(TextureTest, AChunkLongerThanTheFileIsRefusedBeforeAnythingIsAllocated) {
+    const std::filesystem::path finding =
+        std::filesystem::path(PVGAME_TEST_DIR) / ".." / "fuzz" / "corpus" / "image" / "idat-claims-1gb.png";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(DecodeTheFindingInLittleMemory(finding));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status);
 }
 
 } // namespace

@@ -70,8 +70,10 @@ public:
     /// Writes into the database file itself (not its log) by the thread that made the shim: only a
     /// checkpoint copies pages there once the file is in WAL mode.
     int DatabaseWritesOnThisThread() const { return ownDatabaseWrites_.load(); }
-    /// Writes of the log's header by the thread that made the shim: each starts the log afresh.
+    /// Writes of the log's header by the thread that made the shim, and by any other: each starts
+    /// the log afresh.
     int LogStartsOnThisThread() const { return ownLogStarts_.load(); }
+    int LogStartsOnOtherThreads() const { return otherLogStarts_.load(); }
 
 private:
     struct File {
@@ -110,7 +112,8 @@ private:
         if (const int fault = Owner(f).write_; fault != SQLITE_OK) return fault;
         const File& file = *reinterpret_cast<File*>(f);
         if (file.database && Owner(f).OnOwnThread()) Owner(f).ownDatabaseWrites_.fetch_add(1);
-        if (file.log && offset == 0 && Owner(f).OnOwnThread()) Owner(f).ownLogStarts_.fetch_add(1);
+        if (file.log && offset == 0)
+            (Owner(f).OnOwnThread() ? Owner(f).ownLogStarts_ : Owner(f).otherLogStarts_).fetch_add(1);
         return Real(f)->pMethods->xWrite(Real(f), data, n, offset);
     }
     static int Sync(sqlite3_file* f, int flags) {
@@ -160,7 +163,7 @@ private:
     std::atomic<bool> mainReadOnly_{false};
     std::atomic<int> sleeps_{0};
     std::thread::id thread_ = std::this_thread::get_id();
-    std::atomic<int> ownSyncs_{0}, otherSyncs_{0}, ownDatabaseWrites_{0}, ownLogStarts_{0};
+    std::atomic<int> ownSyncs_{0}, otherSyncs_{0}, ownDatabaseWrites_{0}, ownLogStarts_{0}, otherLogStarts_{0};
 };
 
 } // namespace pv::test

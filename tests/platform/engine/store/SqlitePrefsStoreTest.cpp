@@ -155,50 +155,94 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunOffTheFrameAndTheLogIsReused) {
 }
 
 // A checkpoint is the only step that writes the database file itself; it also flushes the log and
-// the file to the disk, which a commit (appending to the log) does not. The frames' thread must do
-// neither. The one flush SQLite keeps in a commit is that of a fresh log's header, once each time
-// the log starts again from its beginning.
-TEST_F(SqlitePrefsStoreTest, FrameCommitsNeverCheckpoint) {
+// the file to the disk, which a commit (appending to the log) does not. So does the first write
+// into a log started again from its beginning (it flushes the log's header). The frames' thread
+// does none of these: the worker does them all. An explicit save is never put off, even while the
+// worker writes.
+TEST_F(SqlitePrefsStoreTest, FrameCommitsNeitherCheckpointNorFlush) {
     FaultyVfs vfs;
     Engine engine;
-    SqlitePrefsStore& store = AddStore(engine);
-    store.SetInt("first", 1);
-    engine.RunFrame(); // the new file's set-up is behind
+    SqlitePrefsStore& store = AddStore(engine); // opening flushes: the new file and its log
     const int syncs = vfs.SyncsOnThisThread(), writes = vfs.DatabaseWritesOnThisThread();
     const int starts = vfs.LogStartsOnThisThread();
     const std::string block(4000, 'x');
+    int savesPutOff = 0;
     for (int frame = 0; frame < 1200; ++frame) {
         store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
-        if (frame % 100 == 0) store.Save();
+        if (frame % 10 == 0) {
+            store.Save();
+            savesPutOff += store.UnsavedCount() != 0;
+        }
         engine.RunFrame();
         if (frame % 100 == 50) std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the worker catches up
     }
+    // Writes of a frame that met the worker's hold go with a later frame's commit.
+    for (int frame = 0; frame < 1000 && store.UnsavedCount() > 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.RunFrame();
+    }
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadStoredText(File(), "block49"), block + "1199");
+    EXPECT_EQ(savesPutOff, 0);
     EXPECT_EQ(vfs.DatabaseWritesOnThisThread() - writes, 0);
+    EXPECT_EQ(vfs.SyncsOnThisThread() - syncs, 0);
+    EXPECT_EQ(vfs.LogStartsOnThisThread() - starts, 0);
     EXPECT_GT(store.CheckpointsRun(), 0u);
-    EXPECT_GT(vfs.SyncsOnOtherThreads(), 0);            // the worker's checkpoints flushed the log and the file
-    EXPECT_GT(vfs.LogStartsOnThisThread() - starts, 0); // the log was reused
-    EXPECT_EQ(vfs.SyncsOnThisThread() - syncs, vfs.LogStartsOnThisThread() - starts);
+    EXPECT_GT(vfs.SyncsOnOtherThreads(), 0); // the worker's checkpoints flushed the log and the file
+    // The log was reused (some 5000 pages written, started again past kCheckpointPages), by the worker.
+    EXPECT_GT(store.LogRestartsByTheWorker(), 0u);
+    EXPECT_GE(vfs.LogStartsOnOtherThreads(), static_cast<int>(store.LogRestartsByTheWorker()));
     EXPECT_TRUE(engine.GetLog().Lines().empty()) << engine.GetLog().Lines()[0].text;
 }
 
-// The child writes ten keys per frame and reports each finished frame on the pipe; it is killed
-// with SIGKILL somewhere in a later frame (also during commits and checkpoints).
+// Two stores on one file (as two game processes on one user folder): each one's worker keeps a
+// guard on the log, which keeps the other's from starting it again, yet the log is still reused
+// instead of growing all the while (a worker gives way after a few blocked tries). A commit that
+// meets the other store's write lock is put off with a line, as between two processes.
+TEST_F(SqlitePrefsStoreTest, TwoStoresOnOneFileStillReuseTheLog) {
+    Log log;
+    SqlitePrefsStore first(log, File()), second(log, File());
+    const std::string block(4000, 'x');
+    for (int frame = 0; frame < 6000; ++frame) { // some 12000 pages
+        SqlitePrefsStore& store = frame % 2 ? second : first;
+        store.SetString("block" + std::to_string(frame % 50), block + std::to_string(frame));
+        store.OnFrameEnd();
+        if (frame % 100 == 50) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 100 && first.UnsavedCount() + second.UnsavedCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        first.Save();
+        second.Save();
+    }
+    EXPECT_EQ(first.UnsavedCount() + second.UnsavedCount(), 0u);
+    EXPECT_LT(std::filesystem::file_size(dir / "prefs.sqlite-wal"), 8000u * 4096);
+    EXPECT_EQ(ReadStoredText(File(), "block49"), block + "5999");
+}
+
+// The child writes ten keys per frame and reports each frame whose commit is done on the pipe (a
+// frame that met the worker's write leaves its writes to the next frame's commit); it is killed
+// with SIGKILL somewhere in a later frame (also during commits, checkpoints and the worker's
+// writes).
 [[noreturn]] void RunWriterChild(const std::filesystem::path& file, int round, int reportFd) {
     Engine engine;
     auto& store = engine.AddService(std::make_unique<SqlitePrefsStore>(engine.GetLog(), file));
-    const std::string padding(100000, 'p'); // some 25 pages a frame: the worker checkpoints from frame 40 on
     for (int frame = 0; frame < 1000000; ++frame) {
         for (int j = 0; j < 10; ++j)
             store.SetInt("r" + std::to_string(round) + ".f" + std::to_string(frame) + "." + std::to_string(j), frame);
         store.SetInt("r" + std::to_string(round) + ".last", frame);
-        store.SetString("padding", padding + std::to_string(frame));
+        // Some 25 new pages a frame (SQLite rewrites only the pages of a value that change): the
+        // worker checkpoints from frame 40 on.
+        store.SetString("padding", std::string(100000, static_cast<char>('a' + frame % 26)));
         engine.RunFrame();
-        if (::write(reportFd, &frame, sizeof frame) != sizeof frame) ::_exit(3);
+        // Odd rounds leave the worker time between frames, as a game does: it starts the log
+        // again itself, holding the commits off for a moment.
+        if (round % 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (store.UnsavedCount() == 0 && ::write(reportFd, &frame, sizeof frame) != sizeof frame) ::_exit(3);
     }
     ::_exit(0);
 }
 
-TEST_F(SqlitePrefsStoreTest, ProcessKilledAtAnyMomentKeepsEveryFinishedFrame) {
+TEST_F(SqlitePrefsStoreTest, ProcessKilledAtAnyMomentKeepsEveryCommittedFrame) {
     for (int round = 0; round < 5; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
