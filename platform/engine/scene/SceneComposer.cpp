@@ -1,7 +1,6 @@
 #include "platform/engine/scene/SceneComposer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -9,7 +8,11 @@
 
 #include "platform/engine/scene/SceneFileError.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pv {
 
@@ -29,22 +32,17 @@ bool IsSingle(SceneJson value, std::string_view key) {
     return value.IsObject() && value.Size() == 1 && (*value.begin()).Key() == key && (*value.begin()).IsString();
 }
 
-// One read of a file whose size is known (from its stamp).
-std::string ReadFile(const std::string& path, std::uintmax_t size, bool& ok) {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ok = file && std::fread(text.data(), 1, text.size(), file) == text.size();
-    if (file) std::fclose(file);
-    return text;
-}
 } // namespace
 
 struct SceneComposer::Source {
     std::string path;
     std::string label;
-    SceneDocument doc;
-    std::uint32_t textBase = 0;
-    std::uint32_t escapedBase = 0;
+    /// Every file is read into the composed document itself (its text, its nodes): its objects
+    /// are taken over where they are when the file is placed once, and copied from there when it
+    /// is placed more often.
+    std::uint32_t root = 0;
+    std::size_t nodes = 0; ///< how many nodes its reading added
+    int placements = 0;    ///< how often it is placed (the top file counts once)
     SceneJson objects, templates, values;
     std::string sharedPrefix; ///< the ids of its templates once placed: "<label>#"
     bool templatesDiscovered = false;
@@ -72,6 +70,40 @@ SceneComposer::FileStamp SceneComposer::StampOf(const std::string& path) {
     return stamp;
 }
 
+SceneComposer::FileRead SceneComposer::ReadFileInto(const std::string& path, std::string& text, FileStamp& stamp) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        stamp = StampOf(path); // a file that is there but cannot be opened is not a missing one
+        return stamp.regular ? FileRead::Failed : FileRead::Missing;
+    }
+    struct stat info {};
+    FileRead result = FileRead::Failed;
+    if (::fstat(file, &info) == 0) {
+        stamp = {};
+        if (S_ISREG(info.st_mode)) {
+            stamp.regular = true;
+            stamp.size = static_cast<std::uintmax_t>(info.st_size);
+            stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+            stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+            const std::size_t from = text.size();
+            text.resize(from + static_cast<std::size_t>(info.st_size));
+            std::size_t done = 0;
+            while (done < static_cast<std::size_t>(info.st_size)) {
+                const ::ssize_t got = ::read(file, text.data() + from + done, text.size() - from - done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                done += static_cast<std::size_t>(got);
+            }
+            if (done == static_cast<std::size_t>(info.st_size)) result = FileRead::Read;
+            text.resize(from + done);
+        } else {
+            result = FileRead::Missing;
+        }
+    }
+    ::close(file);
+    return result;
+}
+
 std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string& file, const std::string& dataFolder) {
     const std::scoped_lock lock(keptMutex_);
     const auto found = kept_.find(dataFolder + '\n' + file);
@@ -87,11 +119,8 @@ std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string&
 
 void SceneComposer::Keep(const std::string& file, const std::string& dataFolder,
                          std::unique_ptr<SceneComposer> composer, SceneDocument document) {
-    // The files' own documents are not needed any more; their names and chains are, for messages.
-    for (auto& source : composer->sources_) {
-        source->doc = SceneDocument();
-        source->objects = source->templates = source->values = SceneJson();
-    }
+    // The files' views are not needed any more; their names and chains are, for messages.
+    for (auto& source : composer->sources_) source->objects = source->templates = source->values = SceneJson();
     const std::scoped_lock lock(keptMutex_);
     if (kept_.size() >= kMaxKept) kept_.clear();
     kept_[dataFolder + '\n' + file] = {std::move(composer), std::make_shared<const SceneDocument>(std::move(document))};
@@ -112,8 +141,11 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     auto source = std::make_unique<Source>();
     source->path = std::filesystem::path(file).lexically_normal().string();
     source->label = label;
-    source->doc = std::move(top);
     source->stamp = StampOf(source->path);
+    source->placements = 1;
+    // The top file's document becomes the composed one: the other files are read onto its end.
+    out_ = std::move(top);
+    source->nodes = out_.nodes_.size();
     Source& first = *source;
     byPath_[first.path] = &first;
     sources_.push_back(std::move(source));
@@ -123,28 +155,35 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     first.templatesDiscovered = first.templatesEmitted = true;
     ReadTopLevel(first, scope);
 
-    out_.text_ = first.doc.text_;
-    out_.escaped_ = first.doc.escaped_;
-
-    expectedNodes_ = first.doc.nodes_.size();
     Discover(scope, first.objects, false);
     Discover(scope, first.templates, true);
-    // Every placement copies its file's nodes; a few are added per object (names, parents).
-    out_.nodes_.reserve(expectedNodes_ + expectedNodes_ / 4);
+    // Files placed more than once are copied; a few nodes are added per object (names, parents).
+    std::size_t copied = 0;
+    for (const auto& s : sources_)
+        if (s->placements > 1) copied += s->nodes * static_cast<std::size_t>(s->placements - 1);
+    const std::size_t read = out_.nodes_.size();
+    out_.nodes_.reserve(read + copied + read / 8);
     tails_.reserve(out_.nodes_.capacity());
+    tails_.assign(read, SceneDocument::kNone);
 
-    const std::uint32_t composedRoot = NewNode(SceneDocument::Kind::Object);
+    // Node 0, the top file's root, becomes the composed root: its lists are taken over item by item.
+    SceneDocument::Node& composedRoot = out_.nodes_[0];
+    composedRoot = SceneDocument::Node{};
+    composedRoot.kind = SceneDocument::Kind::Object;
     objects_ = NewNode(SceneDocument::Kind::Array);
     SetKey(objects_, "objects");
-    Append(composedRoot, objects_);
+    Append(0, objects_);
     templates_ = NewNode(SceneDocument::Kind::Array);
     SetKey(templates_, "templates");
-    Append(composedRoot, templates_);
+    Append(0, templates_);
 
-    EmitList(scope, first.objects, false, "");
-    EmitList(scope, first.templates, true, "");
+    EmitList(scope, first.objects, false, "", true);
+    EmitList(scope, first.templates, true, "", true);
     CheckAllApplied();
     tails_.clear();
+    // Objects are taken over where they were read, so their nodes are not in the order they are listed.
+    std::sort(objectFiles_.begin(), objectFiles_.end(),
+              [](const ObjectFile& a, const ObjectFile& b) { return a.node < b.node; });
     return std::move(out_);
 }
 
@@ -160,23 +199,21 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 
     const std::string chain = placer.chain + " > " + source->label;
     const std::string place(item.Find(kPlace).String());
-    source->stamp = StampOf(path);
-    if (!source->stamp.regular)
+    // Its text and nodes join the composed document once, however often the file is placed.
+    const std::size_t from = out_.text_.size();
+    switch (ReadFileInto(path, out_.text_, source->stamp)) {
+    case FileRead::Missing:
         Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
-    bool ok = false;
-    std::string text = ReadFile(path, source->stamp.size, ok);
-    if (!ok) Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    case FileRead::Failed: Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    case FileRead::Read: break;
+    }
     std::string syntax;
-    if (!source->doc.Parse(std::move(text), syntax))
+    const std::size_t nodesBefore = out_.nodes_.size();
+    if (!out_.ParseAppended(from, source->root, syntax))
         throw SceneFileError(fmt::format("{}: bad JSON {}", chain, syntax));
+    source->nodes = out_.nodes_.size() - nodesBefore;
 
     ReadTopLevel(*source, Scope{source.get(), "", chain, {}});
-
-    // Its text joins the composed document once, however often the file is placed.
-    source->textBase = static_cast<std::uint32_t>(out_.text_.size());
-    source->escapedBase = static_cast<std::uint32_t>(out_.escaped_.size());
-    out_.text_ += source->doc.text_;
-    out_.escaped_ += source->doc.escaped_;
     source->firstChain = chain;
 
     Source& opened = *source;
@@ -186,7 +223,7 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 }
 
 void SceneComposer::ReadTopLevel(Source& source, const Scope& own) {
-    const SceneJson root = source.doc.Root();
+    const SceneJson root(out_, source.root);
     if (!root.IsObject())
         Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}",
                               root.Describe()));
@@ -245,7 +282,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
                                 scope.chain, placed->label));
 
     Source& source = *placed;
-    expectedNodes_ += source.doc.nodes_.size();
+    ++source.placements;
     const std::string composedId = scope.prefix + id;
     // Scopes stay where they are: placements and overrides point at them until the end.
     Scope& inner =
@@ -303,43 +340,52 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
 
 // Writing the composed document ----------------------------------------------------------------
 
-void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop) {
+void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop,
+                             bool takeOver) {
     if (!list) return;
     if (!list.IsArray())
         Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects",
                                 list.Describe()));
-    for (SceneJson item : list) EmitObject(scope, item, templates, parentForTop);
+    // An item taken over is linked into the composed list: the next one is read before.
+    for (std::uint32_t item = list.Size() ? out_.nodes_[list.index_].span.first : SceneDocument::kNone;
+         item != SceneDocument::kNone;) {
+        const std::uint32_t next = out_.nodes_[item].next;
+        EmitObject(scope, SceneJson(out_, item), templates, parentForTop, takeOver);
+        item = next;
+    }
 }
 
-void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop) {
+void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop,
+                               bool takeOver) {
     const std::uint32_t array = templates ? templates_ : objects_;
     if (!item.IsObject()) {
-        Append(array, Copy(*scope.source, item, nullptr)); // the loader says what is wrong with it
+        Append(array, takeOver ? TakeOver(item) : Copy(item, nullptr)); // the loader says what is wrong with it
         return;
     }
+    const bool placement = IsPlacement(item); // before its "place" is taken out
     std::string composedId;
-    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId);
+    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId, takeOver);
     if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
     Append(array, object);
     if (scope.source != sources_.front().get()) RecordFile(object, scope.chain);
-    if (!IsPlacement(item)) return;
+    if (!placement) return;
 
     const PlacementInfo& placed = placements_.at(composedId);
-    EmitList(*placed.scope, placed.source->objects, templates, composedId);
     Source& source = *placed.source;
+    EmitList(*placed.scope, source.objects, templates, composedId, source.placements == 1);
     if (!source.templatesEmitted) {
         source.templatesEmitted = true;
         Scope shared = *placed.scope;
         shared.prefix = source.sharedPrefix;
-        EmitList(shared, source.templates, true, "");
+        EmitList(shared, source.templates, true, "", true);
     }
 }
 
-// The object is copied whole, then its ids, parent and references are put into the scope's id
-// space in place, and the placement's own keys are taken out.
+// The object is copied whole (or taken over where it was read), then its ids, parent and
+// references are put into the scope's id space in place, and the placement's own keys are taken out.
 std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
-                                        std::string& composedId) {
-    const std::uint32_t object = Copy(*scope.source, item, nullptr);
+                                        std::string& composedId, bool takeOver) {
+    const std::uint32_t object = takeOver ? TakeOver(item) : Copy(item, nullptr);
     bool hasName = false, hasParent = false;
     std::string ownId;
     std::uint32_t before = SceneDocument::kNone;
@@ -396,7 +442,7 @@ void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) 
             SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
         } else if (key == "fields") {
             // The values of the fields, not the fields object itself (a field may be called "ref").
-            PatchReferences(member + 1, SubtreeEnd(out_, member), scope, 0);
+            PatchReferences(member + 1, SubtreeEnd(member), scope, 0);
         }
     }
 }
@@ -423,21 +469,21 @@ void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::u
 // Copies a value; with `refs`, references are put into that scope's ids and values taken from
 // placed files are copied in. A value's nodes are contiguous in its document (the reader adds them
 // depth first), so the copy is one pass over a range that moves the links and text offsets.
-std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const Scope* refs, int imports) {
+std::uint32_t SceneComposer::Copy(SceneJson value, const Scope* refs, int imports) {
     if (refs && IsSingle(value, kValueOf)) return CopyImport(*refs, (*value.begin()).String(), imports);
-    const std::vector<SceneDocument::Node>& from = source.doc.nodes_;
     const std::uint32_t first = value.index_;
-    const std::uint32_t end = SubtreeEnd(source.doc, first);
+    const std::uint32_t end = SubtreeEnd(first);
     const auto base = static_cast<std::uint32_t>(out_.nodes_.size());
-    const std::uint32_t shift = base - first; // unsigned wrap-around adds the difference either way
-    tails_.resize(base + (end - first), SceneDocument::kNone);
+    const std::uint32_t shift = base - first;
+    const std::size_t size = base + (end - first);
+    if (out_.nodes_.capacity() < size) out_.nodes_.reserve(std::max(size, 2 * out_.nodes_.capacity()));
+    tails_.resize(size, SceneDocument::kNone);
+    // The copy comes from the same table (nothing moves: the room is there).
     for (std::uint32_t i = first; i < end; ++i) {
-        SceneDocument::Node n = from[i];
+        SceneDocument::Node n = out_.nodes_[i];
         if (n.next != SceneDocument::kNone) n.next += shift;
         const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
         if (container && n.span.count > 0) n.span.first += shift;
-        if (n.kind == SceneDocument::Kind::String) n.span.first += n.textEscaped ? source.escapedBase : source.textBase;
-        n.key += n.keyEscaped ? source.escapedBase : source.textBase;
         out_.nodes_.push_back(n);
     }
     out_.nodes_[base].next = SceneDocument::kNone;
@@ -445,13 +491,18 @@ std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const S
     return base;
 }
 
-std::uint32_t SceneComposer::SubtreeEnd(const SceneDocument& doc, std::uint32_t node) {
+std::uint32_t SceneComposer::TakeOver(SceneJson value) {
+    out_.nodes_[value.index_].next = SceneDocument::kNone;
+    return value.index_;
+}
+
+std::uint32_t SceneComposer::SubtreeEnd(std::uint32_t node) const {
     for (;;) {
-        const SceneDocument::Node& n = doc.nodes_[node];
+        const SceneDocument::Node& n = out_.nodes_[node];
         const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
         if (!container || n.span.count == 0) return node + 1;
         node = n.span.first;
-        while (doc.nodes_[node].next != SceneDocument::kNone) node = doc.nodes_[node].next;
+        while (out_.nodes_[node].next != SceneDocument::kNone) node = out_.nodes_[node].next;
     }
 }
 
@@ -500,7 +551,7 @@ std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view pat
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const SceneJson taken = from->source->values.Find(name);
     if (!taken) Fail(scope, fmt::format("valueOf \"{}\": {} has no value '{}'", path, from->source->label, name));
-    return Copy(*from->source, taken, from, imports + 1);
+    return Copy(taken, from, imports + 1);
 }
 
 // Overrides -----------------------------------------------------------------------------------
@@ -551,7 +602,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
                 Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
             next = FindMember(at, step);
             if (last) {
-                const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+                const std::uint32_t value = Copy(change.value, change.placer);
                 SetKey(value, step);
                 if (next)
                     Replace(at, next, value);
@@ -584,7 +635,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
         path = path.substr(close + 1);
         if (path.empty()) {
-            const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+            const std::uint32_t value = Copy(change.value, change.placer);
             Replace(at, next, value);
             break;
         }

@@ -59,6 +59,9 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const std::string& path);
+    enum class FileRead { Read, Missing, Failed };
+    /// Appends the whole file to `text` and tells its stamp (one open, one stat of the open file).
+    static FileRead ReadFileInto(const std::string& path, std::string& text, FileStamp& stamp);
     static std::mutex keptMutex_;
     static std::unordered_map<std::string, Kept> kept_;
 
@@ -92,16 +95,19 @@ private:
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
 
-    void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop);
-    void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop);
+    // With `takeOver`, the items are linked into the composed lists where they were read (their
+    // file is placed once); otherwise they are copied.
+    void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop, bool takeOver);
+    void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop, bool takeOver);
     std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
-                             std::string& composedId);
+                             std::string& composedId, bool takeOver);
     void PatchComponent(const Scope& scope, std::uint32_t component);
     void SetString(std::uint32_t node, std::string_view text);
     void Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child);
-    std::uint32_t Copy(const Source& source, SceneJson value, const Scope* refs, int imports = 0);
+    std::uint32_t Copy(SceneJson value, const Scope* refs, int imports = 0);
+    std::uint32_t TakeOver(SceneJson value);
     std::uint32_t CopyImport(const Scope& scope, std::string_view path, int imports);
-    static std::uint32_t SubtreeEnd(const SceneDocument& doc, std::uint32_t node);
+    std::uint32_t SubtreeEnd(std::uint32_t node) const;
     void PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports);
     void ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix);
     void ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change);
@@ -133,7 +139,6 @@ private:
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
-    std::size_t expectedNodes_ = 0;
     struct ObjectFile {
         std::uint32_t node;
         std::size_t chain;

@@ -16,8 +16,11 @@ namespace pv {
 /// on the first fault it stops and says where.
 class SceneDocumentReader {
 public:
-    explicit SceneDocumentReader(SceneDocument& doc)
-        : doc_(doc), begin_(doc.text_.data()), at_(begin_), end_(begin_ + doc.text_.size()) {}
+    /// Reads the text from `from` on (a placed file appended to a composed document's text: its
+    /// lines count from there, its offsets from the start of the whole text).
+    explicit SceneDocumentReader(SceneDocument& doc, std::size_t from = 0)
+        : doc_(doc), begin_(doc.text_.data()), fileBegin_(begin_ + from), at_(fileBegin_),
+          end_(begin_ + doc.text_.size()) {}
 
     bool Read(std::string& error) {
         if (doc_.text_.size() >= kMaxSize) return Fail(error, "the document is too large");
@@ -35,8 +38,8 @@ private:
 
     bool Fail(std::string& error, std::string_view why) const {
         std::size_t line = 1;
-        const char* lineStart = begin_;
-        for (const char* c = begin_; c < at_; ++c)
+        const char* lineStart = fileBegin_;
+        for (const char* c = fileBegin_; c < at_; ++c)
             if (*c == '\n') ++line, lineStart = c + 1;
         error = fmt::format("at line {}, column {}: {}", line, at_ - lineStart + 1, why);
         return false;
@@ -355,7 +358,8 @@ private:
     }
 
     SceneDocument& doc_;
-    const char* begin_;
+    const char* begin_;     ///< offsets count from here
+    const char* fileBegin_; ///< lines and columns count from here
     const char* at_;
     const char* end_;
     std::string why_;
@@ -371,6 +375,12 @@ bool SceneDocument::Parse(std::string text, std::string& error) {
     if (reader.Read(error)) return true;
     nodes_.clear();
     return false;
+}
+
+bool SceneDocument::ParseAppended(std::size_t from, std::uint32_t& root, std::string& error) {
+    root = static_cast<std::uint32_t>(nodes_.size());
+    SceneDocumentReader reader(*this, from);
+    return reader.Read(error);
 }
 
 SceneJson SceneDocument::Root() const { return nodes_.empty() ? SceneJson() : SceneJson(*this, 0); }

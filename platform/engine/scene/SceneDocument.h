@@ -53,6 +53,11 @@ private:
     };
     static_assert(sizeof(Node) == 24);
 
+    /// Reads the text from offset `from` to its end (a placed file appended to a composed
+    /// document) as one more value after the nodes there are; `root` is its first node. Messages
+    /// count lines from `from`.
+    bool ParseAppended(std::size_t from, std::uint32_t& root, std::string& error);
+
     std::string_view Chars(bool escaped, std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(escaped ? escaped_ : text_).substr(offset, length);
     }
