@@ -1,5 +1,6 @@
 #include "platform/engine/scene/SceneDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -365,10 +366,82 @@ private:
     std::string why_;
 };
 
-bool SceneDocument::Parse(std::string text, std::string& error) {
-    text_ = std::move(text);
+constinit SceneDocument::Pool SceneDocument::pool_;
+constinit std::atomic<bool> SceneDocument::poolClosed_{false};
+
+SceneDocument::Pool::~Pool() {
+    const std::scoped_lock lock(mutex);
+    poolClosed_ = true;
+}
+
+SceneDocument& SceneDocument::operator=(SceneDocument&& other) noexcept {
+    if (this == &other) return *this;
+    Recycle();
+    text_ = std::move(other.text_);
+    escaped_ = std::move(other.escaped_);
+    nodes_ = std::move(other.nodes_);
+    return *this;
+}
+
+void SceneDocument::Recycle() noexcept {
+    if (!poolClosed_) {
+        try {
+            const std::scoped_lock lock(pool_.mutex);
+            Keep(pool_.texts, text_, text_.capacity());
+            Keep(pool_.nodes, nodes_, nodes_.capacity() * sizeof(Node));
+        } catch (...) {
+            // Keeping is only a saving: a buffer that cannot be kept is freed.
+        }
+    }
+    text_ = std::string();
     escaped_.clear();
-    nodes_.clear();
+    nodes_ = std::vector<Node>();
+}
+
+template <typename Buffer>
+void SceneDocument::Keep(std::vector<Buffer>& pool, Buffer& buffer, std::size_t bytes) {
+    if (bytes < kMinPooledBytes || bytes > kMaxPooledBytes) return;
+    buffer.clear();
+    if (pool.size() < kPooled) return pool.push_back(std::move(buffer));
+    // A full pool keeps the larger buffers: they are the ones that cost pages.
+    auto smallest = std::min_element(pool.begin(), pool.end(),
+                                     [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() < buffer.capacity()) std::swap(*smallest, buffer);
+}
+
+namespace {
+// The largest buffer of a pool (it holds the most pages already touched), taken out of it.
+template <typename Buffer>
+Buffer TakeLargest(std::vector<Buffer>& pool) {
+    if (pool.empty()) return Buffer();
+    auto largest = std::max_element(pool.begin(), pool.end(),
+                                    [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
+    Buffer taken = std::move(*largest);
+    pool.erase(largest);
+    return taken;
+}
+} // namespace
+
+std::string SceneDocument::TextBuffer(std::size_t size) {
+    std::string buffer;
+    if (!poolClosed_) {
+        const std::scoped_lock lock(pool_.mutex);
+        buffer = TakeLargest(pool_.texts);
+    }
+    buffer.resize(size);
+    return buffer;
+}
+
+std::vector<SceneDocument::Node> SceneDocument::TakeNodes() {
+    if (poolClosed_) return {};
+    const std::scoped_lock lock(pool_.mutex);
+    return TakeLargest(pool_.nodes);
+}
+
+bool SceneDocument::Parse(std::string text, std::string& error) {
+    Recycle(); // of an earlier text, when the document is read again
+    text_ = std::move(text);
+    nodes_ = TakeNodes();
     // About one value per 12 bytes of a typical scene file.
     nodes_.reserve(text_.size() / 12 + 1);
     SceneDocumentReader reader(*this);

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,24 @@ class SceneJson;
 /// A JSON document (RFC 8259, strict) read into one flat table of nodes over its own text, so that a
 /// large scene file costs a few allocations instead of one per value: strings without escapes are
 /// read in place. Read it through SceneJson views.
+///
+/// The text and node buffers of a document that goes away are kept for the next one (a few, up to
+/// a size), so that loading scene after scene reuses memory instead of mapping and touching fresh
+/// pages every time.
 class SceneDocument {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
+
+    SceneDocument() = default;
+    ~SceneDocument() { Recycle(); }
+    SceneDocument(const SceneDocument&) = default;
+    SceneDocument& operator=(const SceneDocument&) = default;
+    SceneDocument(SceneDocument&&) noexcept = default;
+    SceneDocument& operator=(SceneDocument&& other) noexcept;
+
+    /// A buffer of `size` bytes for the text of a document to come (read a file into it, then
+    /// Parse it): one kept from an earlier document when there is one.
+    static std::string TextBuffer(std::size_t size);
 
     /// Reads the text (kept by the document); false with "at line L, column C: what is wrong" when it
     /// is not valid JSON.
@@ -62,9 +79,30 @@ private:
         return std::string_view(escaped ? escaped_ : text_).substr(offset, length);
     }
 
+    /// Gives the buffers to the pool (when they are worth keeping) and leaves the document empty.
+    void Recycle() noexcept;
+    static std::vector<Node> TakeNodes();
+    /// Puts a buffer of that many bytes into the pool (the caller holds its lock) if it is worth keeping.
+    template <typename Buffer>
+    static void Keep(std::vector<Buffer>& pool, Buffer& buffer, std::size_t bytes);
+
     std::string text_;
     std::string escaped_; ///< strings that held escapes, decoded
     std::vector<Node> nodes_;
+
+    /// Buffers kept for later documents: at most kPooled of each kind, of kMinPooledBytes to kMaxPooledBytes.
+    static constexpr std::size_t kPooled = 4;
+    static constexpr std::size_t kMinPooledBytes = 4096; ///< smaller ones cost nothing to get anew
+    static constexpr std::size_t kMaxPooledBytes = std::size_t{64} << 20;
+    struct Pool {
+        std::mutex mutex;
+        std::vector<std::string> texts;
+        std::vector<std::vector<Node>> nodes;
+        ~Pool();
+    };
+    static Pool pool_;
+    /// Set once the pool is gone at exit: documents destroyed later (a kept scene) free their buffers.
+    static std::atomic<bool> poolClosed_;
 };
 
 } // namespace pv
