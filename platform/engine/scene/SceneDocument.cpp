@@ -442,8 +442,9 @@ bool SceneDocument::Parse(std::string text, std::string& error) {
     Recycle(); // of an earlier text, when the document is read again
     text_ = std::move(text);
     nodes_ = TakeNodes();
-    // About one value per 12 bytes of a typical scene file.
-    nodes_.reserve(text_.size() / 12 + 1);
+    // Scene files hold a value per 9 to 15 bytes: room for one per 8 rarely has to grow (growing
+    // copies the table into fresh memory), and what is not used is never touched.
+    nodes_.reserve(text_.size() / 8 + 1);
     SceneDocumentReader reader(*this);
     if (reader.Read(error)) return true;
     nodes_.clear();
