@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -169,7 +170,7 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     // Node 0, the top file's root, becomes the composed root: its lists are taken over item by item.
     SceneDocument::Node& composedRoot = out_.nodes_[0];
     composedRoot = SceneDocument::Node{};
-    composedRoot.kind = SceneDocument::Kind::Object;
+    composedRoot.SetKind(SceneDocument::Kind::Object);
     objects_ = NewNode(SceneDocument::Kind::Array);
     SetKey(objects_, "objects");
     Append(0, objects_);
@@ -349,7 +350,7 @@ void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates,
     // An item taken over is linked into the composed list: the next one is read before.
     for (std::uint32_t item = list.Size() ? out_.nodes_[list.index_].span.first : SceneDocument::kNone;
          item != SceneDocument::kNone;) {
-        const std::uint32_t next = out_.nodes_[item].next;
+        const std::uint32_t next = out_.nodes_[item].Next();
         EmitObject(scope, SceneJson(out_, item), templates, parentForTop, takeOver);
         item = next;
     }
@@ -391,9 +392,9 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
     std::uint32_t before = SceneDocument::kNone;
     for (std::uint32_t member = out_.nodes_[object].span.first; member != SceneDocument::kNone;) {
         const SceneDocument::Node& m = out_.nodes_[member];
-        const std::uint32_t next = m.next;
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
-        const bool text = m.kind == SceneDocument::Kind::String && m.span.count > 0;
+        const std::uint32_t next = m.Next();
+        const std::string_view key = out_.KeyOf(m);
+        const bool text = m.GetKind() == SceneDocument::Kind::String && m.span.count > 0;
         if (key == kPlace || key == kOverrides) {
             Unlink(object, before, member);
             member = next;
@@ -406,11 +407,11 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
         } else if (key == "parent" && text) {
             hasParent = true;
             SetString(member, scope.prefix + std::string(StringOf(member)));
-        } else if (key == "parent" && m.kind == SceneDocument::Kind::Null && !parentForTop.empty()) {
+        } else if (key == "parent" && m.GetKind() == SceneDocument::Kind::Null && !parentForTop.empty()) {
             hasParent = true;
             SetString(member, parentForTop);
-        } else if (key == "components" && m.kind == SceneDocument::Kind::Array) {
-            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next)
+        } else if (key == "components" && m.GetKind() == SceneDocument::Kind::Array) {
+            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].Next())
                 PatchComponent(scope, c);
         } else {
             hasName = hasName || key == "name";
@@ -433,12 +434,12 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
 }
 
 void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) {
-    if (out_.nodes_[component].kind != SceneDocument::Kind::Object) return; // the loader reports it
+    if (out_.nodes_[component].GetKind() != SceneDocument::Kind::Object) return; // the loader reports it
     for (std::uint32_t member = out_.nodes_[component].span.first; member != SceneDocument::kNone;
-         member = out_.nodes_[member].next) {
+         member = out_.nodes_[member].Next()) {
         const SceneDocument::Node& m = out_.nodes_[member];
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
-        if (key == "id" && m.kind == SceneDocument::Kind::String && m.span.count > 0) {
+        const std::string_view key = out_.KeyOf(m);
+        if (key == "id" && m.GetKind() == SceneDocument::Kind::String && m.span.count > 0) {
             SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
         } else if (key == "fields") {
             // The values of the fields, not the fields object itself (a field may be called "ref").
@@ -449,18 +450,16 @@ void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) 
 
 void SceneComposer::SetString(std::uint32_t node, std::string_view text) {
     SceneDocument::Node& n = out_.nodes_[node];
-    n.kind = SceneDocument::Kind::String;
-    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
-    n.textEscaped = true;
-    out_.escaped_ += text;
+    n.SetKind(SceneDocument::Kind::String);
+    n.span = {out_.AddChars(text), static_cast<std::uint32_t>(text.size())};
 }
 
 void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child) {
     SceneDocument::Node& parent = out_.nodes_[container];
     if (before == SceneDocument::kNone)
-        parent.span.first = out_.nodes_[child].next;
+        parent.span.first = out_.nodes_[child].Next();
     else
-        out_.nodes_[before].next = out_.nodes_[child].next;
+        out_.nodes_[before].SetNext(out_.nodes_[child].Next());
     --parent.span.count;
     if (parent.span.count == 0) parent.span.first = SceneDocument::kNone;
     tails_[container] = SceneDocument::kNone; // found again when something is appended
@@ -476,61 +475,56 @@ std::uint32_t SceneComposer::Copy(SceneJson value, const Scope* refs, int import
     const auto base = static_cast<std::uint32_t>(out_.nodes_.size());
     const std::uint32_t shift = base - first;
     const std::size_t size = base + (end - first);
+    if (size > SceneDocument::kMaxNodes) throw std::length_error("the composed scene is too large");
     if (out_.nodes_.capacity() < size) out_.nodes_.reserve(std::max(size, 2 * out_.nodes_.capacity()));
     tails_.resize(size, SceneDocument::kNone);
     // The copy comes from the same table (nothing moves: the room is there).
     for (std::uint32_t i = first; i < end; ++i) {
         SceneDocument::Node n = out_.nodes_[i];
-        if (n.next != SceneDocument::kNone) n.next += shift;
-        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
-        if (container && n.span.count > 0) n.span.first += shift;
+        if (n.Next() != SceneDocument::kNone) n.SetNext(n.Next() + shift);
+        if (n.IsContainer() && n.span.count > 0) n.span.first += shift;
         out_.nodes_.push_back(n);
     }
-    out_.nodes_[base].next = SceneDocument::kNone;
+    out_.nodes_[base].SetNext(SceneDocument::kNone);
     if (refs) PatchReferences(base, base + (end - first), *refs, imports);
     return base;
 }
 
 std::uint32_t SceneComposer::TakeOver(SceneJson value) {
-    out_.nodes_[value.index_].next = SceneDocument::kNone;
+    out_.nodes_[value.index_].SetNext(SceneDocument::kNone);
     return value.index_;
 }
 
 std::uint32_t SceneComposer::SubtreeEnd(std::uint32_t node) const {
     for (;;) {
         const SceneDocument::Node& n = out_.nodes_[node];
-        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
-        if (!container || n.span.count == 0) return node + 1;
+        if (!n.IsContainer() || n.span.count == 0) return node + 1;
         node = n.span.first;
-        while (out_.nodes_[node].next != SceneDocument::kNone) node = out_.nodes_[node].next;
+        while (out_.nodes_[node].Next() != SceneDocument::kNone) node = out_.nodes_[node].Next();
     }
 }
 
 void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports) {
     for (std::uint32_t i = begin; i < end; ++i) {
         const SceneDocument::Node& n = out_.nodes_[i];
-        if (n.kind != SceneDocument::Kind::Object || n.span.count != 1) continue;
+        if (n.GetKind() != SceneDocument::Kind::Object || n.span.count != 1) continue;
         const std::uint32_t member = n.span.first;
         const SceneDocument::Node& m = out_.nodes_[member];
-        if (m.kind != SceneDocument::Kind::String) continue;
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (m.GetKind() != SceneDocument::Kind::String) continue;
+        const std::string_view key = out_.KeyOf(m);
         if (key == kRef) {
             std::string& id = scratch_;
             id.assign(refs.prefix).append(StringOf(member));
             Resolve(id);
-            SceneDocument::Node& text = out_.nodes_[member];
-            text.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(id.size())};
-            text.textEscaped = true;
-            out_.escaped_ += id;
+            const std::uint32_t chars = out_.AddChars(id);
+            out_.nodes_[member].span = {chars, static_cast<std::uint32_t>(id.size())};
         } else if (key == kValueOf) {
             const std::uint32_t taken = CopyImport(refs, std::string(StringOf(member)), imports);
             // The value takes the place of the {"valueOf": ...} object, under its key.
             SceneDocument::Node value = out_.nodes_[taken];
             const SceneDocument::Node& slot = out_.nodes_[i];
             value.key = slot.key;
-            value.keyLength = slot.keyLength;
-            value.keyEscaped = slot.keyEscaped;
-            value.next = slot.next;
+            value.SetNext(slot.Next());
             out_.nodes_[i] = value;
             tails_[i] = tails_[taken];
         }
@@ -575,7 +569,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         const std::uint32_t components = FindMember(object, "components");
         std::uint32_t component = 0;
         if (components) {
-            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].next) {
+            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].Next()) {
                 const std::uint32_t type = FindMember(c, "type"), id = FindMember(c, "id");
                 if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component))
                     component = c;
@@ -598,7 +592,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         std::uint32_t next = 0;
         bool last = end == std::string_view::npos;
         if (!step.empty()) {
-            if (out_.nodes_[at].kind != SceneDocument::Kind::Object)
+            if (out_.nodes_[at].GetKind() != SceneDocument::Kind::Object)
                 Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
             next = FindMember(at, step);
             if (last) {
@@ -627,12 +621,12 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         bool valid = !digits.empty() && digits.size() < 10 &&
                      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
-        if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
+        if (!valid || out_.nodes_[at].GetKind() != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
             Fail(*change.placer,
                  fmt::format("{}: no element {} there", what(),
                              path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
         next = out_.nodes_[at].span.first;
-        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
+        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].Next();
         path = path.substr(close + 1);
         if (path.empty()) {
             const std::uint32_t value = Copy(change.value, change.placer);
@@ -703,7 +697,8 @@ std::string SceneComposer::FilesOf(SceneJson object) const {
 // Nodes ---------------------------------------------------------------------------------------
 
 std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
-    out_.nodes_.emplace_back().kind = kind;
+    if (out_.nodes_.size() >= SceneDocument::kMaxNodes) throw std::length_error("the composed scene is too large");
+    out_.nodes_.emplace_back().SetKind(kind);
     tails_.push_back(SceneDocument::kNone);
     return static_cast<std::uint32_t>(out_.nodes_.size() - 1);
 }
@@ -711,18 +706,13 @@ std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
 std::uint32_t SceneComposer::NewString(std::string_view text) {
     const std::uint32_t node = NewNode(SceneDocument::Kind::String);
     SceneDocument::Node& n = out_.nodes_[node];
-    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
-    n.textEscaped = true;
-    out_.escaped_ += text;
+    n.span = {out_.AddChars(text), static_cast<std::uint32_t>(text.size())};
     return node;
 }
 
 void SceneComposer::SetKey(std::uint32_t node, std::string_view key) {
-    SceneDocument::Node& n = out_.nodes_[node];
-    n.key = static_cast<std::uint32_t>(out_.escaped_.size());
-    n.keyLength = static_cast<std::uint32_t>(key.size());
-    n.keyEscaped = true;
-    out_.escaped_ += key;
+    const std::uint32_t at = out_.AddKey(key);
+    out_.nodes_[node].key = at;
 }
 
 void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
@@ -733,40 +723,40 @@ void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
     } else {
         if (tail == SceneDocument::kNone) { // a copied container: find its last child once
             tail = parent.span.first;
-            while (out_.nodes_[tail].next != SceneDocument::kNone) tail = out_.nodes_[tail].next;
+            while (out_.nodes_[tail].Next() != SceneDocument::kNone) tail = out_.nodes_[tail].Next();
         }
-        out_.nodes_[tail].next = child;
+        out_.nodes_[tail].SetNext(child);
     }
     tail = child;
     ++parent.span.count;
 }
 
 std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {
-    if (out_.nodes_[object].kind != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
-    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].next) {
+    if (out_.nodes_[object].GetKind() != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
+    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].Next()) {
         const SceneDocument::Node& n = out_.nodes_[c];
-        if (out_.Chars(n.keyEscaped, n.key, n.keyLength) == key) return c;
+        if (out_.KeyIs(n, key)) return c;
     }
     return 0;
 }
 
 void SceneComposer::Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement) {
     SceneDocument::Node& parent = out_.nodes_[container];
-    out_.nodes_[replacement].next = out_.nodes_[old].next;
+    out_.nodes_[replacement].SetNext(out_.nodes_[old].Next());
     if (parent.span.first == old) {
         parent.span.first = replacement;
     } else {
         std::uint32_t before = parent.span.first;
-        while (out_.nodes_[before].next != old) before = out_.nodes_[before].next;
-        out_.nodes_[before].next = replacement;
+        while (out_.nodes_[before].Next() != old) before = out_.nodes_[before].Next();
+        out_.nodes_[before].SetNext(replacement);
     }
     if (tails_[container] == old) tails_[container] = replacement;
 }
 
 std::string_view SceneComposer::StringOf(std::uint32_t node) const {
     const SceneDocument::Node& n = out_.nodes_[node];
-    if (n.kind != SceneDocument::Kind::String) return {};
-    return out_.Chars(n.textEscaped, n.span.first, n.span.count);
+    if (n.GetKind() != SceneDocument::Kind::String) return {};
+    return out_.Chars(n.span);
 }
 
 void SceneComposer::Fail(const Scope& scope, std::string_view what) {

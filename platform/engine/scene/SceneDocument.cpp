@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -34,8 +36,8 @@ public:
     }
 
 private:
-    // Offsets are 32-bit: far beyond any scene, but a hostile file must not wrap them.
-    static constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() - 1;
+    // Offsets and node indices are bounded (far beyond any scene), and a hostile file must not wrap them.
+    static constexpr std::size_t kMaxSize = SceneDocument::kMaxTextSize;
 
     bool Fail(std::string& error, std::string_view why) const {
         std::size_t line = 1;
@@ -66,7 +68,7 @@ private:
     }
 
     std::uint32_t Add(SceneDocument::Kind kind) {
-        doc_.nodes_.emplace_back().kind = kind;
+        doc_.nodes_.emplace_back().link = static_cast<std::uint32_t>(kind);
         return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
     }
 
@@ -78,11 +80,8 @@ private:
         case '"': {
             const std::uint32_t node = Add(SceneDocument::Kind::String);
             std::uint32_t offset = 0, length = 0;
-            bool escaped = false;
-            if (!ReadString(offset, length, escaped)) return false;
-            SceneDocument::Node& n = doc_.nodes_[node];
-            n.span = {offset, length};
-            n.textEscaped = escaped;
+            if (!ReadString(offset, length, false)) return false;
+            doc_.nodes_[node].span = {offset, length};
             return true;
         }
         case 't': return ReadLiteral("true", SceneDocument::Kind::Bool, true);
@@ -115,7 +114,7 @@ private:
         if (last == SceneDocument::kNone)
             doc_.nodes_[container].span.first = child;
         else
-            doc_.nodes_[last].next = child;
+            doc_.nodes_[last].SetNext(child);
         last = child;
         ++doc_.nodes_[container].span.count;
     }
@@ -128,16 +127,14 @@ private:
         for (;;) {
             if (at_ == end_ || *at_ != '"') return Unexpected("a key in double quotes");
             std::uint32_t key = 0, keyLength = 0;
-            bool keyEscaped = false;
-            if (!ReadString(key, keyLength, keyEscaped)) return false;
+            if (!ReadString(key, keyLength, true)) return false;
             SkipSpace();
             if (at_ == end_ || *at_ != ':') return Unexpected("':' after the key");
             ++at_;
             SkipSpace();
             const auto child = static_cast<std::uint32_t>(doc_.nodes_.size());
             if (!ReadValue(depth + 1)) return false;
-            SceneDocument::Node& c = doc_.nodes_[child];
-            c.key = key, c.keyLength = keyLength, c.keyEscaped = keyEscaped;
+            doc_.nodes_[child].key = key;
             Link(node, last, child);
             SkipSpace();
             if (at_ != end_ && *at_ == ',') {
@@ -171,15 +168,16 @@ private:
     }
 
     // Reads "..." at the reading position. Characters stay in the text unless there are escapes,
-    // in which case the decoded string goes to the document's escaped buffer.
-    bool ReadString(std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+    // in which case the decoded string goes to the document's escaped buffer (a key after its
+    // length); `offset` is then marked kInEscaped.
+    bool ReadString(std::uint32_t& offset, std::uint32_t& length, bool key) {
         ++at_; // the opening quote
         const char* start = at_;
         for (;;) {
             if (at_ == end_) return Stop("unexpected end of text in a string");
             const auto c = static_cast<unsigned char>(*at_);
             if (c == '"') break;
-            if (c == '\\') return ReadEscapedString(start, offset, length, escaped);
+            if (c == '\\') return ReadEscapedString(start, offset, length, key);
             if (c < 0x20) return Stop(fmt::format("control character 0x{:02X} in a string; write it as an escape", c));
             if (c < 0x80)
                 ++at_;
@@ -188,14 +186,15 @@ private:
         }
         offset = static_cast<std::uint32_t>(start - begin_);
         length = static_cast<std::uint32_t>(at_ - start);
-        escaped = false;
         ++at_; // the closing quote
         return true;
     }
 
-    bool ReadEscapedString(const char* start, std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+    bool ReadEscapedString(const char* start, std::uint32_t& offset, std::uint32_t& length, bool key) {
         std::string& out = doc_.escaped_;
-        offset = static_cast<std::uint32_t>(out.size());
+        const std::size_t prefix = out.size();
+        if (key) out.append(sizeof(std::uint32_t), '\0'); // the length, once known
+        const std::size_t chars = out.size();
         out.append(start, at_);
         for (;;) {
             if (at_ == end_) return Stop("unexpected end of text in a string");
@@ -231,8 +230,9 @@ private:
             ++at_;
         }
         if (out.size() >= kMaxSize) return Stop("the document is too large");
-        length = static_cast<std::uint32_t>(out.size() - offset);
-        escaped = true;
+        length = static_cast<std::uint32_t>(out.size() - chars);
+        if (key) std::memcpy(out.data() + prefix, &length, sizeof length);
+        offset = static_cast<std::uint32_t>(key ? prefix : chars) | SceneDocument::kInEscaped;
         ++at_;
         return true;
     }
@@ -340,12 +340,12 @@ private:
         if (integral) {
             if (std::from_chars(start, at_, node.integer).ec == std::errc{}) return true;
             if (*start != '-' && std::from_chars(start, at_, node.unsignedInteger).ec == std::errc{}) {
-                node.kind = SceneDocument::Kind::Unsigned;
+                node.SetKind(SceneDocument::Kind::Unsigned);
                 return true;
             }
         }
         // Fractions, exponents and integers too long for 64 bits are read as doubles.
-        node.kind = SceneDocument::Kind::Float;
+        node.SetKind(SceneDocument::Kind::Float);
         if (std::from_chars(start, at_, node.number).ec == std::errc{}) return true;
         // Out of range: underflow reads as zero, overflow has no double (rare; strtod tells them apart).
         const double value = std::strtod(std::string(start, at_).c_str(), nullptr);
@@ -455,6 +455,47 @@ bool SceneDocument::ParseAppended(std::size_t from, std::uint32_t& root, std::st
     root = static_cast<std::uint32_t>(nodes_.size());
     SceneDocumentReader reader(*this, from);
     return reader.Read(error);
+}
+
+std::string_view SceneDocument::KeyOf(const Node& node) const {
+    if (node.key == kNoKey) return {};
+    if (node.key & kInEscaped) {
+        const std::size_t at = node.key & ~kInEscaped;
+        std::uint32_t length = 0;
+        std::memcpy(&length, escaped_.data() + at, sizeof length);
+        return std::string_view(escaped_).substr(at + sizeof length, length);
+    }
+    // A key left in the text has no escapes, so it ends at the first quote (which is there: the
+    // key was read up to it). Keys are short: a plain loop beats a call.
+    const char* const begin = text_.data() + node.key;
+    const char* end = begin;
+    while (*end != '"') ++end;
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+bool SceneDocument::KeyIs(const Node& node, std::string_view key) const {
+    if (node.key == kNoKey) return key.empty();
+    if (node.key & kInEscaped) return KeyOf(node) == key;
+    const std::size_t at = node.key;
+    return at + key.size() < text_.size() && text_[at + key.size()] == '"' &&
+           std::memcmp(text_.data() + at, key.data(), key.size()) == 0;
+}
+
+std::uint32_t SceneDocument::AddKey(std::string_view key) {
+    if (escaped_.size() + key.size() + sizeof(std::uint32_t) >= kMaxTextSize)
+        throw std::length_error("the composed scene is too large");
+    const auto at = static_cast<std::uint32_t>(escaped_.size());
+    const auto length = static_cast<std::uint32_t>(key.size());
+    escaped_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    escaped_ += key;
+    return at | kInEscaped;
+}
+
+std::uint32_t SceneDocument::AddChars(std::string_view chars) {
+    if (escaped_.size() + chars.size() >= kMaxTextSize) throw std::length_error("the composed scene is too large");
+    const auto at = static_cast<std::uint32_t>(escaped_.size());
+    escaped_ += chars;
+    return at | kInEscaped;
 }
 
 SceneJson SceneDocument::Root() const { return nodes_.empty() ? SceneJson() : SceneJson(*this, 0); }
