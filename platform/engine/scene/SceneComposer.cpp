@@ -46,6 +46,8 @@ struct SceneComposer::Source {
     int placements = 0;    ///< how often it is placed (the top file counts once)
     SceneJson objects, templates, values;
     std::string sharedPrefix; ///< the ids of its templates once placed: "<label>#"
+    std::string folder;       ///< the folder its placements are relative to
+    bool folderKnown = false;
     bool templatesDiscovered = false;
     bool templatesEmitted = false;
     std::string firstChain; ///< the chain that first placed it, for messages about its templates
@@ -268,8 +270,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     if (auto known = placer.placed.find(place.String()); known != placer.placed.end()) {
         placed = known->second;
     } else {
-        const std::filesystem::path base = std::filesystem::path(placer.path).parent_path();
-        const std::string path = (base / std::string(place.String())).lexically_normal().string();
+        const std::string& path = PlacedPath(placer, place.String());
         if (auto open = byPath_.find(path); open != byPath_.end()) placed = open->second;
         const bool onChain = placed && std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end();
         if (!onChain) placed = &Open(path, scope, item);
@@ -303,6 +304,20 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
         shared.prefix = source.sharedPrefix;
         Discover(shared, source.templates, true);
     }
+}
+
+// Files of one folder place the same files ("../templates/Soldier.json" from every level): the
+// path is worked out once per folder and text.
+const std::string& SceneComposer::PlacedPath(Source& placer, std::string_view place) {
+    if (!placer.folderKnown) {
+        placer.folder = std::filesystem::path(placer.path).parent_path().string();
+        placer.folderKnown = true;
+    }
+    std::string key = placer.folder;
+    key.append(1, '\n').append(place);
+    if (auto found = placedPaths_.find(key); found != placedPaths_.end()) return found->second;
+    std::string path = (std::filesystem::path(placer.folder) / std::string(place)).lexically_normal().string();
+    return placedPaths_.emplace(std::move(key), std::move(path)).first->second;
 }
 
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
@@ -682,9 +697,14 @@ void SceneComposer::Resolve(std::string& id) const {
 }
 
 void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {
-    auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
-    if (added) chains_.push_back(chain);
-    objectFiles_.push_back({object, at->second}); // object nodes are made in increasing order
+    // The objects of one file come one after the other: most have the chain of the one before.
+    if (objectFiles_.empty() || chains_[objectFiles_.back().chain] != chain) {
+        auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
+        if (added) chains_.push_back(chain);
+        objectFiles_.push_back({object, at->second});
+        return;
+    }
+    objectFiles_.push_back({object, objectFiles_.back().chain});
 }
 
 std::string SceneComposer::FilesOf(SceneJson object) const {

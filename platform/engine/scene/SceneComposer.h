@@ -94,6 +94,7 @@ private:
     void Discover(const Scope& scope, SceneJson list, bool templates);
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
+    const std::string& PlacedPath(Source& placer, std::string_view place);
 
     // With `takeOver`, the items are linked into the composed lists where they were read (their
     // file is placed once); otherwise they are copied.
@@ -132,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Source>> sources_;
     std::deque<Scope> scopes_;
     std::unordered_map<std::string, Source*> byPath_;
+    std::unordered_map<std::string, std::string> placedPaths_;  ///< by the placer's folder and the "place" text
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
     /// template paths to the shared template's id
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> aliases_;

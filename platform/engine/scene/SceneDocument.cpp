@@ -64,7 +64,10 @@ private:
     }
 
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        // Nothing to skip is the common case in a compact file, and every byte above ' ' ends it.
+        while (at_ != end_ && static_cast<unsigned char>(*at_) <= ' ' &&
+               (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
     }
 
     std::uint32_t Add(SceneDocument::Kind kind) {
