@@ -310,14 +310,54 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
 // path is worked out once per folder and text.
 const std::string& SceneComposer::PlacedPath(Source& placer, std::string_view place) {
     if (!placer.folderKnown) {
-        placer.folder = std::filesystem::path(placer.path).parent_path().string();
+        // Source paths are normal: the folder is the text before the last slash.
+        const std::size_t slash = placer.path.rfind('/');
+        placer.folder = slash != std::string::npos && slash > 0
+                            ? placer.path.substr(0, slash)
+                            : std::filesystem::path(placer.path).parent_path().string();
         placer.folderKnown = true;
     }
     std::string key = placer.folder;
     key.append(1, '\n').append(place);
     if (auto found = placedPaths_.find(key); found != placedPaths_.end()) return found->second;
-    std::string path = (std::filesystem::path(placer.folder) / std::string(place)).lexically_normal().string();
+    std::string path = JoinedPath(placer.folder, place);
     return placedPaths_.emplace(std::move(key), std::move(path)).first->second;
+}
+
+// What (folder / place).lexically_normal() gives, worked out on the text for the usual case (a
+// folder of plain names, a relative path of names, "." and ".."); std::filesystem does the rest.
+std::string SceneComposer::JoinedPath(const std::string& folder, std::string_view place) {
+    const auto general = [&] {
+        return (std::filesystem::path(folder) / std::string(place)).lexically_normal().string();
+    };
+    const bool absolute = folder.starts_with('/');
+    if (folder.empty() || folder == "/" || folder.ends_with('/') || place.empty() || place.starts_with('/') ||
+        place.ends_with('/'))
+        return general();
+    std::vector<std::string_view> names;
+    const auto split = [&](std::string_view text, bool isFolder) {
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find('/', at), text.size());
+            const std::string_view name = text.substr(at, end - at);
+            at = end + 1;
+            if (isFolder && absolute && names.empty() && name.empty() && end == 0) continue; // the root
+            if (name.empty() || (isFolder && (name == "." || name == ".."))) return false;
+            if (name == ".") continue;
+            if (name == "..") {
+                if (names.empty()) return false;
+                names.pop_back();
+                continue;
+            }
+            names.push_back(name);
+        }
+        return true;
+    };
+    if (!split(folder, true) || !split(place, false) || names.empty()) return general();
+    const std::string_view last = place.substr(place.rfind('/') + 1);
+    if (last == "." || last == "..") return general(); // a folder: its trailing slash is the library's to decide
+    std::string path = absolute ? "/" : "";
+    for (std::size_t i = 0; i < names.size(); ++i) path.append(i ? "/" : "").append(names[i]);
+    return path;
 }
 
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
@@ -402,8 +442,7 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
 std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
                                         std::string& composedId, bool takeOver) {
     const std::uint32_t object = takeOver ? TakeOver(item) : Copy(item, nullptr);
-    bool hasName = false, hasParent = false;
-    std::string ownId;
+    bool hasName = false, hasParent = false, hasId = false;
     std::uint32_t before = SceneDocument::kNone;
     for (std::uint32_t member = out_.nodes_[object].span.first; member != SceneDocument::kNone;) {
         const SceneDocument::Node& m = out_.nodes_[member];
@@ -416,12 +455,14 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
             continue;
         }
         if (key == "id" && text) {
-            ownId = CheckedId(scope, StringOf(member));
-            composedId = scope.prefix + ownId;
+            const std::string_view ownId = StringOf(member);
+            CheckId(scope, ownId);
+            composedId.assign(scope.prefix).append(ownId);
+            hasId = true;
             SetString(member, composedId);
         } else if (key == "parent" && text) {
             hasParent = true;
-            SetString(member, scope.prefix + std::string(StringOf(member)));
+            SetString(member, Prefixed(scope, StringOf(member)));
         } else if (key == "parent" && m.GetKind() == SceneDocument::Kind::Null && !parentForTop.empty()) {
             hasParent = true;
             SetString(member, parentForTop);
@@ -435,8 +476,8 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
         member = next;
     }
     // The name defaults to the id as written, not to the id with its placement path.
-    if (!hasName && !ownId.empty() && !scope.prefix.empty()) {
-        const std::uint32_t name = NewString(ownId);
+    if (!hasName && hasId && !scope.prefix.empty()) {
+        const std::uint32_t name = NewString(std::string_view(composedId).substr(scope.prefix.size()));
         SetKey(name, "name");
         Append(object, name);
     }
@@ -455,7 +496,8 @@ void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) 
         const SceneDocument::Node& m = out_.nodes_[member];
         const std::string_view key = out_.KeyOf(m);
         if (key == "id" && m.GetKind() == SceneDocument::Kind::String && m.span.count > 0) {
-            SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
+            CheckId(scope, StringOf(member));
+            SetString(member, Prefixed(scope, StringOf(member)));
         } else if (key == "fields") {
             // The values of the fields, not the fields object itself (a field may be called "ref").
             PatchReferences(member + 1, SubtreeEnd(member), scope, 0);
@@ -669,9 +711,20 @@ void SceneComposer::CheckAllApplied() const {
 // Ids -------------------------------------------------------------------------------------------
 
 std::string SceneComposer::CheckedId(const Scope& scope, std::string_view text) const {
-    if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
-        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+    CheckId(scope, text);
     return std::string(text);
+}
+
+void SceneComposer::CheckId(const Scope& scope, std::string_view text) {
+    if (text.find_first_of("/#") != std::string_view::npos)
+        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+}
+
+// The scope's prefix and an id, put together in a buffer that is used again (the caller copies it
+// into the document at once).
+std::string_view SceneComposer::Prefixed(const Scope& scope, std::string_view id) {
+    prefixed_.assign(scope.prefix).append(id);
+    return prefixed_;
 }
 
 // A path that names a template of a placed file ("level3/soldiers/soldier") becomes the id of the

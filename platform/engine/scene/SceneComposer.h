@@ -95,6 +95,7 @@ private:
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
     const std::string& PlacedPath(Source& placer, std::string_view place);
+    static std::string JoinedPath(const std::string& folder, std::string_view place);
 
     // With `takeOver`, the items are linked into the composed lists where they were read (their
     // file is placed once); otherwise they are copied.
@@ -116,6 +117,8 @@ private:
 
     void Resolve(std::string& id) const;
     std::string CheckedId(const Scope& scope, std::string_view id) const;
+    static void CheckId(const Scope& scope, std::string_view id);
+    std::string_view Prefixed(const Scope& scope, std::string_view id);
     void RecordFile(std::uint32_t object, const std::string& chain);
 
     // Node building in the composed document.
@@ -137,7 +140,8 @@ private:
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
     /// template paths to the shared template's id
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> aliases_;
-    std::string scratch_;                                              ///< a reference's id while it is put together
+    std::string scratch_;  ///< a reference's id while it is put together
+    std::string prefixed_; ///< an id with its scope's prefix, while it is written
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
