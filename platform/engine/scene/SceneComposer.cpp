@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/scene/SceneFileError.h"
+#include "platform/engine/scene/ScenePath.h"
 
 #include <cerrno>
 
@@ -310,54 +311,14 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
 // path is worked out once per folder and text.
 const std::string& SceneComposer::PlacedPath(Source& placer, std::string_view place) {
     if (!placer.folderKnown) {
-        // Source paths are normal: the folder is the text before the last slash.
-        const std::size_t slash = placer.path.rfind('/');
-        placer.folder = slash != std::string::npos && slash > 0
-                            ? placer.path.substr(0, slash)
-                            : std::filesystem::path(placer.path).parent_path().string();
+        placer.folder = ScenePath::FolderOf(placer.path);
         placer.folderKnown = true;
     }
     std::string key = placer.folder;
     key.append(1, '\n').append(place);
     if (auto found = placedPaths_.find(key); found != placedPaths_.end()) return found->second;
-    std::string path = JoinedPath(placer.folder, place);
+    std::string path = ScenePath::Joined(placer.folder, place);
     return placedPaths_.emplace(std::move(key), std::move(path)).first->second;
-}
-
-// What (folder / place).lexically_normal() gives, worked out on the text for the usual case (a
-// folder of plain names, a relative path of names, "." and ".."); std::filesystem does the rest.
-std::string SceneComposer::JoinedPath(const std::string& folder, std::string_view place) {
-    const auto general = [&] {
-        return (std::filesystem::path(folder) / std::string(place)).lexically_normal().string();
-    };
-    const bool absolute = folder.starts_with('/');
-    if (folder.empty() || folder == "/" || folder.ends_with('/') || place.empty() || place.starts_with('/') ||
-        place.ends_with('/'))
-        return general();
-    std::vector<std::string_view> names;
-    const auto split = [&](std::string_view text, bool isFolder) {
-        for (std::size_t at = 0; at <= text.size();) {
-            const std::size_t end = std::min(text.find('/', at), text.size());
-            const std::string_view name = text.substr(at, end - at);
-            at = end + 1;
-            if (isFolder && absolute && names.empty() && name.empty() && end == 0) continue; // the root
-            if (name.empty() || (isFolder && (name == "." || name == ".."))) return false;
-            if (name == ".") continue;
-            if (name == "..") {
-                if (names.empty()) return false;
-                names.pop_back();
-                continue;
-            }
-            names.push_back(name);
-        }
-        return true;
-    };
-    if (!split(folder, true) || !split(place, false) || names.empty()) return general();
-    const std::string_view last = place.substr(place.rfind('/') + 1);
-    if (last == "." || last == "..") return general(); // a folder: its trailing slash is the library's to decide
-    std::string path = absolute ? "/" : "";
-    for (std::size_t i = 0; i < names.size(); ++i) path.append(i ? "/" : "").append(names[i]);
-    return path;
 }
 
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {

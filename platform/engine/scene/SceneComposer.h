@@ -95,7 +95,6 @@ private:
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
     const std::string& PlacedPath(Source& placer, std::string_view place);
-    static std::string JoinedPath(const std::string& folder, std::string_view place);
 
     // With `takeOver`, the items are linked into the composed lists where they were read (their
     // file is placed once); otherwise they are copied.
