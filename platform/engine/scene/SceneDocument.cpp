@@ -70,7 +70,8 @@ private:
             ++at_;
     }
 
-    std::uint32_t Add(SceneDocument::Kind kind) {
+    // Once per value: left to itself the compiler makes it a call (its growing path), 5 to 7 % of a parse.
+    [[gnu::always_inline]] std::uint32_t Add(SceneDocument::Kind kind) {
         doc_.nodes_.emplace_back().link = static_cast<std::uint32_t>(kind);
         return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
     }
