@@ -291,6 +291,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     Scope& inner =
         scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
     inner.files.push_back(&source);
+    inner.chainIndex = ChainIndex(inner.chain);
     placements_[composedId] = {&source, &inner};
     for (SceneJson t : source.templates)
         if (SceneJson tid = t.Find("id"); tid.IsString())
@@ -384,7 +385,7 @@ void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool template
     const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId, takeOver);
     if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
     Append(array, object);
-    if (scope.source != sources_.front().get()) RecordFile(object, scope.chain);
+    if (scope.source != sources_.front().get()) objectFiles_.push_back({object, scope.chainIndex});
     if (!placement) return;
 
     const PlacementInfo& placed = placements_.at(composedId);
@@ -710,15 +711,10 @@ void SceneComposer::Resolve(std::string& id) const {
     }
 }
 
-void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {
-    // The objects of one file come one after the other: most have the chain of the one before.
-    if (objectFiles_.empty() || chains_[objectFiles_.back().chain] != chain) {
-        auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
-        if (added) chains_.push_back(chain);
-        objectFiles_.push_back({object, at->second});
-        return;
-    }
-    objectFiles_.push_back({object, objectFiles_.back().chain});
+std::size_t SceneComposer::ChainIndex(const std::string& chain) {
+    auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
+    if (added) chains_.push_back(chain);
+    return at->second;
 }
 
 std::string SceneComposer::FilesOf(SceneJson object) const {

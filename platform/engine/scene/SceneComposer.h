@@ -75,6 +75,7 @@ private:
         std::string prefix;       ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
         std::string chain;        ///< the files from the top one to this one, for messages
         std::vector<const Source*> files; ///< the same files, to find cycles
+        std::size_t chainIndex = 0;       ///< of `chain` in chains_, for the objects of placed files
     };
     struct Override {
         const Scope* placer = nullptr; ///< the placing file, whose ids the value's references use
@@ -118,7 +119,8 @@ private:
     std::string CheckedId(const Scope& scope, std::string_view id) const;
     static void CheckId(const Scope& scope, std::string_view id);
     std::string_view Prefixed(const Scope& scope, std::string_view id);
-    void RecordFile(std::uint32_t object, const std::string& chain);
+    /// The place of a chain of files in chains_ (each chain is kept once).
+    std::size_t ChainIndex(const std::string& chain);
 
     // Node building in the composed document.
     std::uint32_t NewNode(SceneDocument::Kind kind);
