@@ -315,32 +315,62 @@ private:
         return true;
     }
 
+    // Reads a number, gathering its digits as it checks them: most scene numbers are short
+    // integers and decimals, which are then exact without a second pass (Clinger's fast path:
+    // a mantissa below 2^53 scaled by at most 10^22 is one correctly rounded operation).
     bool ReadNumber() {
         const char* start = at_;
-        auto digits = [&] {
+        const bool negative = *at_ == '-';
+        std::uint64_t mantissa = 0;
+        int taken = 0; // digits gathered into the mantissa; past 18 the slow path reads the number
+        const auto digits = [&] {
             const char* from = at_;
-            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+                if (++taken <= kMaxGathered) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at_ - '0');
             return at_ - from;
         };
-        if (*at_ == '-') ++at_;
+        if (negative) ++at_;
         if (at_ == end_ || *at_ < '0' || *at_ > '9') return Unexpected("a digit");
         if (*at_ == '0')
-            ++at_;
+            ++at_, ++taken;
         else
             digits();
         bool integral = true;
+        int scale = 0; // digits after the point
         if (at_ != end_ && *at_ == '.') {
             ++at_;
             integral = false;
-            if (digits() == 0) return Unexpected("a digit after the decimal point");
+            scale = static_cast<int>(digits());
+            if (scale == 0) return Unexpected("a digit after the decimal point");
         }
+        int exponent = 0;
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             ++at_;
             integral = false;
+            const bool down = at_ != end_ && *at_ == '-';
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (digits() == 0) return Unexpected("a digit in the exponent");
+            const char* from = at_;
+            for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+                if (exponent < 100000) exponent = exponent * 10 + (*at_ - '0');
+            if (at_ == from) return Unexpected("a digit in the exponent");
+            if (down) exponent = -exponent;
         }
         SceneDocument::Node& node = doc_.nodes_[Add(SceneDocument::Kind::Integer)];
+        const bool gathered = taken <= kMaxGathered;
+        if (integral && gathered) {
+            const auto magnitude = static_cast<std::int64_t>(mantissa); // below 10^18
+            node.integer = negative ? -magnitude : magnitude;
+            return true;
+        }
+        if (!integral && gathered && mantissa <= (std::uint64_t{1} << 53) && exponent - scale >= -kMaxExactPower &&
+            exponent - scale <= kMaxExactPower) {
+            const int power = exponent - scale;
+            const double value = power < 0 ? static_cast<double>(mantissa) / kPowersOf10[-power]
+                                           : static_cast<double>(mantissa) * kPowersOf10[power];
+            node.SetKind(SceneDocument::Kind::Float);
+            node.number = negative ? -value : value;
+            return true;
+        }
         if (integral) {
             if (std::from_chars(start, at_, node.integer).ec == std::errc{}) return true;
             if (*start != '-' && std::from_chars(start, at_, node.unsignedInteger).ec == std::errc{}) {
@@ -361,6 +391,12 @@ private:
         node.number = value;
         return true;
     }
+
+    static constexpr int kMaxGathered = 18; // digits that always fit a signed 64-bit integer
+    static constexpr int kMaxExactPower = 22;
+    static constexpr double kPowersOf10[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
     SceneDocument& doc_;
     const char* begin_;     ///< offsets count from here

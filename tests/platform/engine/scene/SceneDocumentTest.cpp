@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -71,6 +74,43 @@ TEST(SceneDocument, ADocumentReadIntoReusedBuffersHoldsOnlyItsOwnValues) {
     EXPECT_EQ(other.Root().Find("objects").At(4999).Find("id").String(), "o4999");
     ASSERT_TRUE(doc.Parse(small, error)) << error; // a moved-from document reads as a new one
     EXPECT_EQ(doc.Root().Find("objects").At(0).Find("id").String(), "new");
+}
+
+// Short decimals are read on a fast path; every number must still be the double the C library
+// reads from the same text, to the bit, and integers stay integers.
+TEST(SceneDocument, NumbersAreReadAsTheCLibraryReadsThem) {
+    std::mt19937_64 random(7);
+    std::string text = "[";
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 10000000000000000000u).substr(0, 1 + random() % 19);
+        const std::size_t point = random() % (digits.size() + 1);
+        std::string number = (random() % 2 ? "-" : "") + digits.substr(0, point);
+        if (number.empty() || number == "-") number += "0";
+        if (number.size() > 1 && number[number[0] == '-'] == '0' && point > 1)
+            number.erase(number[0] == '-', point - 1);
+        if (point < digits.size()) number += "." + digits.substr(point);
+        if (random() % 3 == 0) number += fmt::format("e{}", static_cast<int>(random() % 61) - 30);
+        numbers.push_back(number);
+        text += (i ? "," : "") + number;
+    }
+    const SceneDocument doc = Parsed(text + "]");
+    std::size_t index = 0;
+    for (SceneJson value : doc.Root()) {
+        const std::string& number = numbers[index++];
+        SCOPED_TRACE(number);
+        const bool integral = number.find_first_of(".e") == std::string::npos;
+        if (integral) {
+            std::int64_t read = 0;
+            ASSERT_TRUE(value.TryGetInteger(read));
+            EXPECT_EQ(read, std::strtoll(number.c_str(), nullptr, 10));
+            continue;
+        }
+        ASSERT_EQ(value.GetKind(), SceneJson::Kind::Float);
+        const double expected = std::strtod(number.c_str(), nullptr), read = value.Number();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " != " << expected;
+    }
+    EXPECT_EQ(index, numbers.size());
 }
 
 } // namespace
