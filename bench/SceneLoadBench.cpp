@@ -171,9 +171,12 @@ void BM_SceneParseAndBuild(benchmark::State& state) {
 void BM_SceneDocumentParse(benchmark::State& state) {
     const SceneFile& file = FileFor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        // The text goes into a buffer as the loader reads a file (one kept from the last document).
         SceneDocument doc;
+        std::string text = SceneDocument::TextBuffer(file.text.size());
+        file.text.copy(text.data(), text.size());
         std::string error;
-        if (!doc.Parse(file.text, error)) state.SkipWithError(error.c_str());
+        if (!doc.Parse(std::move(text), error)) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(doc);
     }
     Report(state, file);
@@ -238,5 +241,5 @@ BENCHMARK(BM_SceneLoadDeepChain)
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoadLocalRefs)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneParseAndBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneDocumentParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneDocumentParse)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannDomParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

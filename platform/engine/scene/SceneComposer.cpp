@@ -1,15 +1,20 @@
 #include "platform/engine/scene/SceneComposer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "platform/engine/scene/SceneFileError.h"
+#include "platform/engine/scene/ScenePath.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pv {
 
@@ -29,24 +34,21 @@ bool IsSingle(SceneJson value, std::string_view key) {
     return value.IsObject() && value.Size() == 1 && (*value.begin()).Key() == key && (*value.begin()).IsString();
 }
 
-// One read of a file whose size is known (from its stamp).
-std::string ReadFile(const std::string& path, std::uintmax_t size, bool& ok) {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ok = file && std::fread(text.data(), 1, text.size(), file) == text.size();
-    if (file) std::fclose(file);
-    return text;
-}
 } // namespace
 
 struct SceneComposer::Source {
     std::string path;
     std::string label;
-    SceneDocument doc;
-    std::uint32_t textBase = 0;
-    std::uint32_t escapedBase = 0;
+    /// Every file is read into the composed document itself (its text, its nodes): its objects
+    /// are taken over where they are when the file is placed once, and copied from there when it
+    /// is placed more often.
+    std::uint32_t root = 0;
+    std::size_t nodes = 0; ///< how many nodes its reading added
+    int placements = 0;    ///< how often it is placed (the top file counts once)
     SceneJson objects, templates, values;
     std::string sharedPrefix; ///< the ids of its templates once placed: "<label>#"
+    std::string folder;       ///< the folder its placements are relative to
+    bool folderKnown = false;
     bool templatesDiscovered = false;
     bool templatesEmitted = false;
     std::string firstChain; ///< the chain that first placed it, for messages about its templates
@@ -72,6 +74,40 @@ SceneComposer::FileStamp SceneComposer::StampOf(const std::string& path) {
     return stamp;
 }
 
+SceneComposer::FileRead SceneComposer::ReadFileInto(const std::string& path, std::string& text, FileStamp& stamp) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        stamp = StampOf(path); // a file that is there but cannot be opened is not a missing one
+        return stamp.regular ? FileRead::Failed : FileRead::Missing;
+    }
+    struct stat info {};
+    FileRead result = FileRead::Failed;
+    if (::fstat(file, &info) == 0) {
+        stamp = {};
+        if (S_ISREG(info.st_mode)) {
+            stamp.regular = true;
+            stamp.size = static_cast<std::uintmax_t>(info.st_size);
+            stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+            stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+            const std::size_t from = text.size();
+            text.resize(from + static_cast<std::size_t>(info.st_size));
+            std::size_t done = 0;
+            while (done < static_cast<std::size_t>(info.st_size)) {
+                const ::ssize_t got = ::read(file, text.data() + from + done, text.size() - from - done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                done += static_cast<std::size_t>(got);
+            }
+            if (done == static_cast<std::size_t>(info.st_size)) result = FileRead::Read;
+            text.resize(from + done);
+        } else {
+            result = FileRead::Missing;
+        }
+    }
+    ::close(file);
+    return result;
+}
+
 std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string& file, const std::string& dataFolder) {
     const std::scoped_lock lock(keptMutex_);
     const auto found = kept_.find(dataFolder + '\n' + file);
@@ -87,11 +123,8 @@ std::optional<SceneComposer::Kept> SceneComposer::FindCurrent(const std::string&
 
 void SceneComposer::Keep(const std::string& file, const std::string& dataFolder,
                          std::unique_ptr<SceneComposer> composer, SceneDocument document) {
-    // The files' own documents are not needed any more; their names and chains are, for messages.
-    for (auto& source : composer->sources_) {
-        source->doc = SceneDocument();
-        source->objects = source->templates = source->values = SceneJson();
-    }
+    // The files' views are not needed any more; their names and chains are, for messages.
+    for (auto& source : composer->sources_) source->objects = source->templates = source->values = SceneJson();
     const std::scoped_lock lock(keptMutex_);
     if (kept_.size() >= kMaxKept) kept_.clear();
     kept_[dataFolder + '\n' + file] = {std::move(composer), std::make_shared<const SceneDocument>(std::move(document))};
@@ -112,8 +145,11 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     auto source = std::make_unique<Source>();
     source->path = std::filesystem::path(file).lexically_normal().string();
     source->label = label;
-    source->doc = std::move(top);
     source->stamp = StampOf(source->path);
+    source->placements = 1;
+    // The top file's document becomes the composed one: the other files are read onto its end.
+    out_ = std::move(top);
+    source->nodes = out_.nodes_.size();
     Source& first = *source;
     byPath_[first.path] = &first;
     sources_.push_back(std::move(source));
@@ -123,28 +159,35 @@ SceneDocument SceneComposer::Compose(SceneDocument top, const std::string& file,
     first.templatesDiscovered = first.templatesEmitted = true;
     ReadTopLevel(first, scope);
 
-    out_.text_ = first.doc.text_;
-    out_.escaped_ = first.doc.escaped_;
-
-    expectedNodes_ = first.doc.nodes_.size();
     Discover(scope, first.objects, false);
     Discover(scope, first.templates, true);
-    // Every placement copies its file's nodes; a few are added per object (names, parents).
-    out_.nodes_.reserve(expectedNodes_ + expectedNodes_ / 4);
+    // Files placed more than once are copied; a few nodes are added per object (names, parents).
+    std::size_t copied = 0;
+    for (const auto& s : sources_)
+        if (s->placements > 1) copied += s->nodes * static_cast<std::size_t>(s->placements - 1);
+    const std::size_t read = out_.nodes_.size();
+    out_.nodes_.reserve(read + copied + read / 8);
     tails_.reserve(out_.nodes_.capacity());
+    tails_.assign(read, SceneDocument::kNone);
 
-    const std::uint32_t composedRoot = NewNode(SceneDocument::Kind::Object);
+    // Node 0, the top file's root, becomes the composed root: its lists are taken over item by item.
+    SceneDocument::Node& composedRoot = out_.nodes_[0];
+    composedRoot = SceneDocument::Node{};
+    composedRoot.SetKind(SceneDocument::Kind::Object);
     objects_ = NewNode(SceneDocument::Kind::Array);
     SetKey(objects_, "objects");
-    Append(composedRoot, objects_);
+    Append(0, objects_);
     templates_ = NewNode(SceneDocument::Kind::Array);
     SetKey(templates_, "templates");
-    Append(composedRoot, templates_);
+    Append(0, templates_);
 
-    EmitList(scope, first.objects, false, "");
-    EmitList(scope, first.templates, true, "");
+    EmitList(scope, first.objects, false, "", true);
+    EmitList(scope, first.templates, true, "", true);
     CheckAllApplied();
     tails_.clear();
+    // Objects are taken over where they were read, so their nodes are not in the order they are listed.
+    std::sort(objectFiles_.begin(), objectFiles_.end(),
+              [](const ObjectFile& a, const ObjectFile& b) { return a.node < b.node; });
     return std::move(out_);
 }
 
@@ -160,23 +203,21 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 
     const std::string chain = placer.chain + " > " + source->label;
     const std::string place(item.Find(kPlace).String());
-    source->stamp = StampOf(path);
-    if (!source->stamp.regular)
+    // Its text and nodes join the composed document once, however often the file is placed.
+    const std::size_t from = out_.text_.size();
+    switch (ReadFileInto(path, out_.text_, source->stamp)) {
+    case FileRead::Missing:
         Fail(placer, fmt::format("place \"{}\": {} cannot be read (no such file)", place, source->label));
-    bool ok = false;
-    std::string text = ReadFile(path, source->stamp.size, ok);
-    if (!ok) Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    case FileRead::Failed: Fail(placer, fmt::format("place \"{}\": {} cannot be read", place, source->label));
+    case FileRead::Read: break;
+    }
     std::string syntax;
-    if (!source->doc.Parse(std::move(text), syntax))
+    const std::size_t nodesBefore = out_.nodes_.size();
+    if (!out_.ParseAppended(from, source->root, syntax))
         throw SceneFileError(fmt::format("{}: bad JSON {}", chain, syntax));
+    source->nodes = out_.nodes_.size() - nodesBefore;
 
     ReadTopLevel(*source, Scope{source.get(), "", chain, {}});
-
-    // Its text joins the composed document once, however often the file is placed.
-    source->textBase = static_cast<std::uint32_t>(out_.text_.size());
-    source->escapedBase = static_cast<std::uint32_t>(out_.escaped_.size());
-    out_.text_ += source->doc.text_;
-    out_.escaped_ += source->doc.escaped_;
     source->firstChain = chain;
 
     Source& opened = *source;
@@ -186,7 +227,7 @@ SceneComposer::Source& SceneComposer::Open(const std::string& path, const Scope&
 }
 
 void SceneComposer::ReadTopLevel(Source& source, const Scope& own) {
-    const SceneJson root = source.doc.Root();
+    const SceneJson root(out_, source.root);
     if (!root.IsObject())
         Fail(own, fmt::format("top level: expected an object with \"objects\" and \"templates\", found {}",
                               root.Describe()));
@@ -230,8 +271,7 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
     if (auto known = placer.placed.find(place.String()); known != placer.placed.end()) {
         placed = known->second;
     } else {
-        const std::filesystem::path base = std::filesystem::path(placer.path).parent_path();
-        const std::string path = (base / std::string(place.String())).lexically_normal().string();
+        const std::string& path = PlacedPath(placer, place.String());
         if (auto open = byPath_.find(path); open != byPath_.end()) placed = open->second;
         const bool onChain = placed && std::find(scope.files.begin(), scope.files.end(), placed) != scope.files.end();
         if (!onChain) placed = &Open(path, scope, item);
@@ -245,12 +285,13 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
                                 scope.chain, placed->label));
 
     Source& source = *placed;
-    expectedNodes_ += source.doc.nodes_.size();
+    ++source.placements;
     const std::string composedId = scope.prefix + id;
     // Scopes stay where they are: placements and overrides point at them until the end.
     Scope& inner =
         scopes_.emplace_back(Scope{&source, composedId + "/", scope.chain + " > " + source.label, scope.files});
     inner.files.push_back(&source);
+    inner.chainIndex = ChainIndex(inner.chain);
     placements_[composedId] = {&source, &inner};
     for (SceneJson t : source.templates)
         if (SceneJson tid = t.Find("id"); tid.IsString())
@@ -265,6 +306,20 @@ void SceneComposer::DiscoverPlacement(const Scope& scope, SceneJson item, std::s
         shared.prefix = source.sharedPrefix;
         Discover(shared, source.templates, true);
     }
+}
+
+// Files of one folder place the same files ("../templates/Soldier.json" from every level): the
+// path is worked out once per folder and text.
+const std::string& SceneComposer::PlacedPath(Source& placer, std::string_view place) {
+    if (!placer.folderKnown) {
+        placer.folder = ScenePath::FolderOf(placer.path);
+        placer.folderKnown = true;
+    }
+    std::string key = placer.folder;
+    key.append(1, '\n').append(place);
+    if (auto found = placedPaths_.find(key); found != placedPaths_.end()) return found->second;
+    std::string path = ScenePath::Joined(placer.folder, place);
+    return placedPaths_.emplace(std::move(key), std::move(path)).first->second;
 }
 
 void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement) {
@@ -303,68 +358,78 @@ void SceneComposer::ReadOverrides(const Scope& placer, SceneJson item, const std
 
 // Writing the composed document ----------------------------------------------------------------
 
-void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop) {
+void SceneComposer::EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop,
+                             bool takeOver) {
     if (!list) return;
     if (!list.IsArray())
         Fail(scope, fmt::format("{}: expected an array of objects, found {}", templates ? "templates" : "objects",
                                 list.Describe()));
-    for (SceneJson item : list) EmitObject(scope, item, templates, parentForTop);
+    // An item taken over is linked into the composed list: the next one is read before.
+    for (std::uint32_t item = list.Size() ? out_.nodes_[list.index_].span.first : SceneDocument::kNone;
+         item != SceneDocument::kNone;) {
+        const std::uint32_t next = out_.nodes_[item].Next();
+        EmitObject(scope, SceneJson(out_, item), templates, parentForTop, takeOver);
+        item = next;
+    }
 }
 
-void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop) {
+void SceneComposer::EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop,
+                               bool takeOver) {
     const std::uint32_t array = templates ? templates_ : objects_;
     if (!item.IsObject()) {
-        Append(array, Copy(*scope.source, item, nullptr)); // the loader says what is wrong with it
+        Append(array, takeOver ? TakeOver(item) : Copy(item, nullptr)); // the loader says what is wrong with it
         return;
     }
+    const bool placement = IsPlacement(item); // before its "place" is taken out
     std::string composedId;
-    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId);
+    const std::uint32_t object = CopyObject(scope, item, parentForTop, composedId, takeOver);
     if (!composedId.empty()) ApplyOverrides(object, composedId, scope.prefix);
     Append(array, object);
-    if (scope.source != sources_.front().get()) RecordFile(object, scope.chain);
-    if (!IsPlacement(item)) return;
+    if (scope.source != sources_.front().get()) objectFiles_.push_back({object, scope.chainIndex});
+    if (!placement) return;
 
     const PlacementInfo& placed = placements_.at(composedId);
-    EmitList(*placed.scope, placed.source->objects, templates, composedId);
     Source& source = *placed.source;
+    EmitList(*placed.scope, source.objects, templates, composedId, source.placements == 1);
     if (!source.templatesEmitted) {
         source.templatesEmitted = true;
         Scope shared = *placed.scope;
         shared.prefix = source.sharedPrefix;
-        EmitList(shared, source.templates, true, "");
+        EmitList(shared, source.templates, true, "", true);
     }
 }
 
-// The object is copied whole, then its ids, parent and references are put into the scope's id
-// space in place, and the placement's own keys are taken out.
+// The object is copied whole (or taken over where it was read), then its ids, parent and
+// references are put into the scope's id space in place, and the placement's own keys are taken out.
 std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
-                                        std::string& composedId) {
-    const std::uint32_t object = Copy(*scope.source, item, nullptr);
-    bool hasName = false, hasParent = false;
-    std::string ownId;
+                                        std::string& composedId, bool takeOver) {
+    const std::uint32_t object = takeOver ? TakeOver(item) : Copy(item, nullptr);
+    bool hasName = false, hasParent = false, hasId = false;
     std::uint32_t before = SceneDocument::kNone;
     for (std::uint32_t member = out_.nodes_[object].span.first; member != SceneDocument::kNone;) {
         const SceneDocument::Node& m = out_.nodes_[member];
-        const std::uint32_t next = m.next;
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
-        const bool text = m.kind == SceneDocument::Kind::String && m.span.count > 0;
+        const std::uint32_t next = m.Next();
+        const std::string_view key = out_.KeyOf(m);
+        const bool text = m.GetKind() == SceneDocument::Kind::String && m.span.count > 0;
         if (key == kPlace || key == kOverrides) {
             Unlink(object, before, member);
             member = next;
             continue;
         }
         if (key == "id" && text) {
-            ownId = CheckedId(scope, StringOf(member));
-            composedId = scope.prefix + ownId;
+            const std::string_view ownId = StringOf(member);
+            CheckId(scope, ownId);
+            composedId.assign(scope.prefix).append(ownId);
+            hasId = true;
             SetString(member, composedId);
         } else if (key == "parent" && text) {
             hasParent = true;
-            SetString(member, scope.prefix + std::string(StringOf(member)));
-        } else if (key == "parent" && m.kind == SceneDocument::Kind::Null && !parentForTop.empty()) {
+            SetString(member, Prefixed(scope, StringOf(member)));
+        } else if (key == "parent" && m.GetKind() == SceneDocument::Kind::Null && !parentForTop.empty()) {
             hasParent = true;
             SetString(member, parentForTop);
-        } else if (key == "components" && m.kind == SceneDocument::Kind::Array) {
-            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].next)
+        } else if (key == "components" && m.GetKind() == SceneDocument::Kind::Array) {
+            for (std::uint32_t c = m.span.first; c != SceneDocument::kNone; c = out_.nodes_[c].Next())
                 PatchComponent(scope, c);
         } else {
             hasName = hasName || key == "name";
@@ -373,8 +438,8 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
         member = next;
     }
     // The name defaults to the id as written, not to the id with its placement path.
-    if (!hasName && !ownId.empty() && !scope.prefix.empty()) {
-        const std::uint32_t name = NewString(ownId);
+    if (!hasName && hasId && !scope.prefix.empty()) {
+        const std::uint32_t name = NewString(std::string_view(composedId).substr(scope.prefix.size()));
         SetKey(name, "name");
         Append(object, name);
     }
@@ -387,34 +452,33 @@ std::uint32_t SceneComposer::CopyObject(const Scope& scope, SceneJson item, cons
 }
 
 void SceneComposer::PatchComponent(const Scope& scope, std::uint32_t component) {
-    if (out_.nodes_[component].kind != SceneDocument::Kind::Object) return; // the loader reports it
+    if (out_.nodes_[component].GetKind() != SceneDocument::Kind::Object) return; // the loader reports it
     for (std::uint32_t member = out_.nodes_[component].span.first; member != SceneDocument::kNone;
-         member = out_.nodes_[member].next) {
+         member = out_.nodes_[member].Next()) {
         const SceneDocument::Node& m = out_.nodes_[member];
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
-        if (key == "id" && m.kind == SceneDocument::Kind::String && m.span.count > 0) {
-            SetString(member, scope.prefix + CheckedId(scope, StringOf(member)));
+        const std::string_view key = out_.KeyOf(m);
+        if (key == "id" && m.GetKind() == SceneDocument::Kind::String && m.span.count > 0) {
+            CheckId(scope, StringOf(member));
+            SetString(member, Prefixed(scope, StringOf(member)));
         } else if (key == "fields") {
             // The values of the fields, not the fields object itself (a field may be called "ref").
-            PatchReferences(member + 1, SubtreeEnd(out_, member), scope, 0);
+            PatchReferences(member + 1, SubtreeEnd(member), scope, 0);
         }
     }
 }
 
 void SceneComposer::SetString(std::uint32_t node, std::string_view text) {
     SceneDocument::Node& n = out_.nodes_[node];
-    n.kind = SceneDocument::Kind::String;
-    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
-    n.textEscaped = true;
-    out_.escaped_ += text;
+    n.SetKind(SceneDocument::Kind::String);
+    n.span = {out_.AddChars(text), static_cast<std::uint32_t>(text.size())};
 }
 
 void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child) {
     SceneDocument::Node& parent = out_.nodes_[container];
     if (before == SceneDocument::kNone)
-        parent.span.first = out_.nodes_[child].next;
+        parent.span.first = out_.nodes_[child].Next();
     else
-        out_.nodes_[before].next = out_.nodes_[child].next;
+        out_.nodes_[before].SetNext(out_.nodes_[child].Next());
     --parent.span.count;
     if (parent.span.count == 0) parent.span.first = SceneDocument::kNone;
     tails_[container] = SceneDocument::kNone; // found again when something is appended
@@ -423,63 +487,63 @@ void SceneComposer::Unlink(std::uint32_t container, std::uint32_t before, std::u
 // Copies a value; with `refs`, references are put into that scope's ids and values taken from
 // placed files are copied in. A value's nodes are contiguous in its document (the reader adds them
 // depth first), so the copy is one pass over a range that moves the links and text offsets.
-std::uint32_t SceneComposer::Copy(const Source& source, SceneJson value, const Scope* refs, int imports) {
+std::uint32_t SceneComposer::Copy(SceneJson value, const Scope* refs, int imports) {
     if (refs && IsSingle(value, kValueOf)) return CopyImport(*refs, (*value.begin()).String(), imports);
-    const std::vector<SceneDocument::Node>& from = source.doc.nodes_;
     const std::uint32_t first = value.index_;
-    const std::uint32_t end = SubtreeEnd(source.doc, first);
+    const std::uint32_t end = SubtreeEnd(first);
     const auto base = static_cast<std::uint32_t>(out_.nodes_.size());
-    const std::uint32_t shift = base - first; // unsigned wrap-around adds the difference either way
-    tails_.resize(base + (end - first), SceneDocument::kNone);
+    const std::uint32_t shift = base - first;
+    const std::size_t size = base + (end - first);
+    if (size > SceneDocument::kMaxNodes) throw std::length_error("the composed scene is too large");
+    if (out_.nodes_.capacity() < size) out_.nodes_.reserve(std::max(size, 2 * out_.nodes_.capacity()));
+    tails_.resize(size, SceneDocument::kNone);
+    // The copy comes from the same table (nothing moves: the room is there).
     for (std::uint32_t i = first; i < end; ++i) {
-        SceneDocument::Node n = from[i];
-        if (n.next != SceneDocument::kNone) n.next += shift;
-        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
-        if (container && n.span.count > 0) n.span.first += shift;
-        if (n.kind == SceneDocument::Kind::String) n.span.first += n.textEscaped ? source.escapedBase : source.textBase;
-        n.key += n.keyEscaped ? source.escapedBase : source.textBase;
+        SceneDocument::Node n = out_.nodes_[i];
+        if (n.Next() != SceneDocument::kNone) n.SetNext(n.Next() + shift);
+        if (n.IsContainer() && n.span.count > 0) n.span.first += shift;
         out_.nodes_.push_back(n);
     }
-    out_.nodes_[base].next = SceneDocument::kNone;
+    out_.nodes_[base].SetNext(SceneDocument::kNone);
     if (refs) PatchReferences(base, base + (end - first), *refs, imports);
     return base;
 }
 
-std::uint32_t SceneComposer::SubtreeEnd(const SceneDocument& doc, std::uint32_t node) {
+std::uint32_t SceneComposer::TakeOver(SceneJson value) {
+    out_.nodes_[value.index_].SetNext(SceneDocument::kNone);
+    return value.index_;
+}
+
+std::uint32_t SceneComposer::SubtreeEnd(std::uint32_t node) const {
     for (;;) {
-        const SceneDocument::Node& n = doc.nodes_[node];
-        const bool container = n.kind == SceneDocument::Kind::Array || n.kind == SceneDocument::Kind::Object;
-        if (!container || n.span.count == 0) return node + 1;
+        const SceneDocument::Node& n = out_.nodes_[node];
+        if (!n.IsContainer() || n.span.count == 0) return node + 1;
         node = n.span.first;
-        while (doc.nodes_[node].next != SceneDocument::kNone) node = doc.nodes_[node].next;
+        while (out_.nodes_[node].Next() != SceneDocument::kNone) node = out_.nodes_[node].Next();
     }
 }
 
 void SceneComposer::PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports) {
     for (std::uint32_t i = begin; i < end; ++i) {
         const SceneDocument::Node& n = out_.nodes_[i];
-        if (n.kind != SceneDocument::Kind::Object || n.span.count != 1) continue;
+        if (n.GetKind() != SceneDocument::Kind::Object || n.span.count != 1) continue;
         const std::uint32_t member = n.span.first;
         const SceneDocument::Node& m = out_.nodes_[member];
-        if (m.kind != SceneDocument::Kind::String) continue;
-        const std::string_view key = out_.Chars(m.keyEscaped, m.key, m.keyLength);
+        if (m.GetKind() != SceneDocument::Kind::String) continue;
+        const std::string_view key = out_.KeyOf(m);
         if (key == kRef) {
             std::string& id = scratch_;
             id.assign(refs.prefix).append(StringOf(member));
             Resolve(id);
-            SceneDocument::Node& text = out_.nodes_[member];
-            text.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(id.size())};
-            text.textEscaped = true;
-            out_.escaped_ += id;
+            const std::uint32_t chars = out_.AddChars(id);
+            out_.nodes_[member].span = {chars, static_cast<std::uint32_t>(id.size())};
         } else if (key == kValueOf) {
             const std::uint32_t taken = CopyImport(refs, std::string(StringOf(member)), imports);
             // The value takes the place of the {"valueOf": ...} object, under its key.
             SceneDocument::Node value = out_.nodes_[taken];
             const SceneDocument::Node& slot = out_.nodes_[i];
             value.key = slot.key;
-            value.keyLength = slot.keyLength;
-            value.keyEscaped = slot.keyEscaped;
-            value.next = slot.next;
+            value.SetNext(slot.Next());
             out_.nodes_[i] = value;
             tails_[i] = tails_[taken];
         }
@@ -500,7 +564,7 @@ std::uint32_t SceneComposer::CopyImport(const Scope& scope, std::string_view pat
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const SceneJson taken = from->source->values.Find(name);
     if (!taken) Fail(scope, fmt::format("valueOf \"{}\": {} has no value '{}'", path, from->source->label, name));
-    return Copy(*from->source, taken, from, imports + 1);
+    return Copy(taken, from, imports + 1);
 }
 
 // Overrides -----------------------------------------------------------------------------------
@@ -524,7 +588,7 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         const std::uint32_t components = FindMember(object, "components");
         std::uint32_t component = 0;
         if (components) {
-            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].next) {
+            for (std::uint32_t c = out_.nodes_[components].span.first; c && !component; c = out_.nodes_[c].Next()) {
                 const std::uint32_t type = FindMember(c, "type"), id = FindMember(c, "id");
                 if ((type && StringOf(type) == change.component) || (id && StringOf(id) == prefix + change.component))
                     component = c;
@@ -547,11 +611,11 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         std::uint32_t next = 0;
         bool last = end == std::string_view::npos;
         if (!step.empty()) {
-            if (out_.nodes_[at].kind != SceneDocument::Kind::Object)
+            if (out_.nodes_[at].GetKind() != SceneDocument::Kind::Object)
                 Fail(*change.placer, fmt::format("{}: '{}' is not inside a record", what(), step));
             next = FindMember(at, step);
             if (last) {
-                const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+                const std::uint32_t value = Copy(change.value, change.placer);
                 SetKey(value, step);
                 if (next)
                     Replace(at, next, value);
@@ -576,15 +640,15 @@ void SceneComposer::ApplyOverride(std::uint32_t object, const std::string& prefi
         bool valid = !digits.empty() && digits.size() < 10 &&
                      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (valid) index = std::stoul(std::string(digits));
-        if (!valid || out_.nodes_[at].kind != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
+        if (!valid || out_.nodes_[at].GetKind() != SceneDocument::Kind::Array || index >= out_.nodes_[at].span.count)
             Fail(*change.placer,
                  fmt::format("{}: no element {} there", what(),
                              path.substr(0, close == std::string_view::npos ? path.size() : close + 1)));
         next = out_.nodes_[at].span.first;
-        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].next;
+        for (std::size_t i = 0; i < index; ++i) next = out_.nodes_[next].Next();
         path = path.substr(close + 1);
         if (path.empty()) {
-            const std::uint32_t value = Copy(*change.placer->source, change.value, change.placer);
+            const std::uint32_t value = Copy(change.value, change.placer);
             Replace(at, next, value);
             break;
         }
@@ -609,9 +673,20 @@ void SceneComposer::CheckAllApplied() const {
 // Ids -------------------------------------------------------------------------------------------
 
 std::string SceneComposer::CheckedId(const Scope& scope, std::string_view text) const {
-    if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
-        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+    CheckId(scope, text);
     return std::string(text);
+}
+
+void SceneComposer::CheckId(const Scope& scope, std::string_view text) {
+    if (text.find_first_of("/#") != std::string_view::npos)
+        Fail(scope, fmt::format("id '{}': '/' and '#' join the ids of a path and cannot be part of an id", text));
+}
+
+// The scope's prefix and an id, put together in a buffer that is used again (the caller copies it
+// into the document at once).
+std::string_view SceneComposer::Prefixed(const Scope& scope, std::string_view id) {
+    prefixed_.assign(scope.prefix).append(id);
+    return prefixed_;
 }
 
 // A path that names a template of a placed file ("level3/soldiers/soldier") becomes the id of the
@@ -636,10 +711,10 @@ void SceneComposer::Resolve(std::string& id) const {
     }
 }
 
-void SceneComposer::RecordFile(std::uint32_t object, const std::string& chain) {
+std::size_t SceneComposer::ChainIndex(const std::string& chain) {
     auto [at, added] = chainIndex_.try_emplace(chain, chains_.size());
     if (added) chains_.push_back(chain);
-    objectFiles_.push_back({object, at->second}); // object nodes are made in increasing order
+    return at->second;
 }
 
 std::string SceneComposer::FilesOf(SceneJson object) const {
@@ -652,7 +727,8 @@ std::string SceneComposer::FilesOf(SceneJson object) const {
 // Nodes ---------------------------------------------------------------------------------------
 
 std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
-    out_.nodes_.emplace_back().kind = kind;
+    if (out_.nodes_.size() >= SceneDocument::kMaxNodes) throw std::length_error("the composed scene is too large");
+    out_.nodes_.emplace_back().SetKind(kind);
     tails_.push_back(SceneDocument::kNone);
     return static_cast<std::uint32_t>(out_.nodes_.size() - 1);
 }
@@ -660,18 +736,13 @@ std::uint32_t SceneComposer::NewNode(SceneDocument::Kind kind) {
 std::uint32_t SceneComposer::NewString(std::string_view text) {
     const std::uint32_t node = NewNode(SceneDocument::Kind::String);
     SceneDocument::Node& n = out_.nodes_[node];
-    n.span = {static_cast<std::uint32_t>(out_.escaped_.size()), static_cast<std::uint32_t>(text.size())};
-    n.textEscaped = true;
-    out_.escaped_ += text;
+    n.span = {out_.AddChars(text), static_cast<std::uint32_t>(text.size())};
     return node;
 }
 
 void SceneComposer::SetKey(std::uint32_t node, std::string_view key) {
-    SceneDocument::Node& n = out_.nodes_[node];
-    n.key = static_cast<std::uint32_t>(out_.escaped_.size());
-    n.keyLength = static_cast<std::uint32_t>(key.size());
-    n.keyEscaped = true;
-    out_.escaped_ += key;
+    const std::uint32_t at = out_.AddKey(key);
+    out_.nodes_[node].key = at;
 }
 
 void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
@@ -682,40 +753,40 @@ void SceneComposer::Append(std::uint32_t container, std::uint32_t child) {
     } else {
         if (tail == SceneDocument::kNone) { // a copied container: find its last child once
             tail = parent.span.first;
-            while (out_.nodes_[tail].next != SceneDocument::kNone) tail = out_.nodes_[tail].next;
+            while (out_.nodes_[tail].Next() != SceneDocument::kNone) tail = out_.nodes_[tail].Next();
         }
-        out_.nodes_[tail].next = child;
+        out_.nodes_[tail].SetNext(child);
     }
     tail = child;
     ++parent.span.count;
 }
 
 std::uint32_t SceneComposer::FindMember(std::uint32_t object, std::string_view key) const {
-    if (out_.nodes_[object].kind != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
-    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].next) {
+    if (out_.nodes_[object].GetKind() != SceneDocument::Kind::Object) return 0; // a malformed entry has no members
+    for (std::uint32_t c = out_.nodes_[object].span.first; c; c = out_.nodes_[c].Next()) {
         const SceneDocument::Node& n = out_.nodes_[c];
-        if (out_.Chars(n.keyEscaped, n.key, n.keyLength) == key) return c;
+        if (out_.KeyIs(n, key)) return c;
     }
     return 0;
 }
 
 void SceneComposer::Replace(std::uint32_t container, std::uint32_t old, std::uint32_t replacement) {
     SceneDocument::Node& parent = out_.nodes_[container];
-    out_.nodes_[replacement].next = out_.nodes_[old].next;
+    out_.nodes_[replacement].SetNext(out_.nodes_[old].Next());
     if (parent.span.first == old) {
         parent.span.first = replacement;
     } else {
         std::uint32_t before = parent.span.first;
-        while (out_.nodes_[before].next != old) before = out_.nodes_[before].next;
-        out_.nodes_[before].next = replacement;
+        while (out_.nodes_[before].Next() != old) before = out_.nodes_[before].Next();
+        out_.nodes_[before].SetNext(replacement);
     }
     if (tails_[container] == old) tails_[container] = replacement;
 }
 
 std::string_view SceneComposer::StringOf(std::uint32_t node) const {
     const SceneDocument::Node& n = out_.nodes_[node];
-    if (n.kind != SceneDocument::Kind::String) return {};
-    return out_.Chars(n.textEscaped, n.span.first, n.span.count);
+    if (n.GetKind() != SceneDocument::Kind::String) return {};
+    return out_.Chars(n.span);
 }
 
 void SceneComposer::Fail(const Scope& scope, std::string_view what) {

@@ -59,6 +59,9 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const std::string& path);
+    enum class FileRead { Read, Missing, Failed };
+    /// Appends the whole file to `text` and tells its stamp (one open, one stat of the open file).
+    static FileRead ReadFileInto(const std::string& path, std::string& text, FileStamp& stamp);
     static std::mutex keptMutex_;
     static std::unordered_map<std::string, Kept> kept_;
 
@@ -72,6 +75,7 @@ private:
         std::string prefix;       ///< put before the file's own ids: "" for the top file, "level3/" for a placed one
         std::string chain;        ///< the files from the top one to this one, for messages
         std::vector<const Source*> files; ///< the same files, to find cycles
+        std::size_t chainIndex = 0;       ///< of `chain` in chains_, for the objects of placed files
     };
     struct Override {
         const Scope* placer = nullptr; ///< the placing file, whose ids the value's references use
@@ -91,17 +95,21 @@ private:
     void Discover(const Scope& scope, SceneJson list, bool templates);
     void DiscoverPlacement(const Scope& scope, SceneJson item, std::size_t index, bool templates);
     void ReadOverrides(const Scope& placer, SceneJson item, const std::string& placement);
+    const std::string& PlacedPath(Source& placer, std::string_view place);
 
-    void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop);
-    void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop);
+    // With `takeOver`, the items are linked into the composed lists where they were read (their
+    // file is placed once); otherwise they are copied.
+    void EmitList(const Scope& scope, SceneJson list, bool templates, const std::string& parentForTop, bool takeOver);
+    void EmitObject(const Scope& scope, SceneJson item, bool templates, const std::string& parentForTop, bool takeOver);
     std::uint32_t CopyObject(const Scope& scope, SceneJson item, const std::string& parentForTop,
-                             std::string& composedId);
+                             std::string& composedId, bool takeOver);
     void PatchComponent(const Scope& scope, std::uint32_t component);
     void SetString(std::uint32_t node, std::string_view text);
     void Unlink(std::uint32_t container, std::uint32_t before, std::uint32_t child);
-    std::uint32_t Copy(const Source& source, SceneJson value, const Scope* refs, int imports = 0);
+    std::uint32_t Copy(SceneJson value, const Scope* refs, int imports = 0);
+    std::uint32_t TakeOver(SceneJson value);
     std::uint32_t CopyImport(const Scope& scope, std::string_view path, int imports);
-    static std::uint32_t SubtreeEnd(const SceneDocument& doc, std::uint32_t node);
+    std::uint32_t SubtreeEnd(std::uint32_t node) const;
     void PatchReferences(std::uint32_t begin, std::uint32_t end, const Scope& refs, int imports);
     void ApplyOverrides(std::uint32_t object, const std::string& composedId, const std::string& prefix);
     void ApplyOverride(std::uint32_t object, const std::string& prefix, Override& change);
@@ -109,7 +117,10 @@ private:
 
     void Resolve(std::string& id) const;
     std::string CheckedId(const Scope& scope, std::string_view id) const;
-    void RecordFile(std::uint32_t object, const std::string& chain);
+    static void CheckId(const Scope& scope, std::string_view id);
+    std::string_view Prefixed(const Scope& scope, std::string_view id);
+    /// The place of a chain of files in chains_ (each chain is kept once).
+    std::size_t ChainIndex(const std::string& chain);
 
     // Node building in the composed document.
     std::uint32_t NewNode(SceneDocument::Kind kind);
@@ -126,14 +137,15 @@ private:
     std::vector<std::unique_ptr<Source>> sources_;
     std::deque<Scope> scopes_;
     std::unordered_map<std::string, Source*> byPath_;
+    std::unordered_map<std::string, std::string> placedPaths_;  ///< by the placer's folder and the "place" text
     std::unordered_map<std::string, PlacementInfo> placements_; ///< by the placement's composed id
     /// template paths to the shared template's id
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> aliases_;
-    std::string scratch_;                                              ///< a reference's id while it is put together
+    std::string scratch_;  ///< a reference's id while it is put together
+    std::string prefixed_; ///< an id with its scope's prefix, while it is written
     std::unordered_map<std::string, std::vector<Override>> overrides_; ///< by the target's composed id
     SceneDocument out_;
     std::uint32_t objects_ = 0, templates_ = 0;
-    std::size_t expectedNodes_ = 0;
     struct ObjectFile {
         std::uint32_t node;
         std::size_t chain;

@@ -1,9 +1,12 @@
 #include "platform/engine/scene/SceneDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -16,8 +19,11 @@ namespace pv {
 /// on the first fault it stops and says where.
 class SceneDocumentReader {
 public:
-    explicit SceneDocumentReader(SceneDocument& doc)
-        : doc_(doc), begin_(doc.text_.data()), at_(begin_), end_(begin_ + doc.text_.size()) {}
+    /// Reads the text from `from` on (a placed file appended to a composed document's text: its
+    /// lines count from there, its offsets from the start of the whole text).
+    explicit SceneDocumentReader(SceneDocument& doc, std::size_t from = 0)
+        : doc_(doc), begin_(doc.text_.data()), fileBegin_(begin_ + from), at_(fileBegin_),
+          end_(begin_ + doc.text_.size()) {}
 
     bool Read(std::string& error) {
         if (doc_.text_.size() >= kMaxSize) return Fail(error, "the document is too large");
@@ -30,13 +36,13 @@ public:
     }
 
 private:
-    // Offsets are 32-bit: far beyond any scene, but a hostile file must not wrap them.
-    static constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() - 1;
+    // Offsets and node indices are bounded (far beyond any scene), and a hostile file must not wrap them.
+    static constexpr std::size_t kMaxSize = SceneDocument::kMaxTextSize;
 
     bool Fail(std::string& error, std::string_view why) const {
         std::size_t line = 1;
-        const char* lineStart = begin_;
-        for (const char* c = begin_; c < at_; ++c)
+        const char* lineStart = fileBegin_;
+        for (const char* c = fileBegin_; c < at_; ++c)
             if (*c == '\n') ++line, lineStart = c + 1;
         error = fmt::format("at line {}, column {}: {}", line, at_ - lineStart + 1, why);
         return false;
@@ -58,11 +64,15 @@ private:
     }
 
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        // Nothing to skip is the common case in a compact file, and every byte above ' ' ends it.
+        while (at_ != end_ && static_cast<unsigned char>(*at_) <= ' ' &&
+               (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
     }
 
-    std::uint32_t Add(SceneDocument::Kind kind) {
-        doc_.nodes_.emplace_back().kind = kind;
+    // Once per value: left to itself the compiler makes it a call (its growing path), 5 to 7 % of a parse.
+    [[gnu::always_inline]] std::uint32_t Add(SceneDocument::Kind kind) {
+        doc_.nodes_.emplace_back().link = static_cast<std::uint32_t>(kind);
         return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
     }
 
@@ -74,11 +84,8 @@ private:
         case '"': {
             const std::uint32_t node = Add(SceneDocument::Kind::String);
             std::uint32_t offset = 0, length = 0;
-            bool escaped = false;
-            if (!ReadString(offset, length, escaped)) return false;
-            SceneDocument::Node& n = doc_.nodes_[node];
-            n.span = {offset, length};
-            n.textEscaped = escaped;
+            if (!ReadString(offset, length, false)) return false;
+            doc_.nodes_[node].span = {offset, length};
             return true;
         }
         case 't': return ReadLiteral("true", SceneDocument::Kind::Bool, true);
@@ -111,7 +118,7 @@ private:
         if (last == SceneDocument::kNone)
             doc_.nodes_[container].span.first = child;
         else
-            doc_.nodes_[last].next = child;
+            doc_.nodes_[last].SetNext(child);
         last = child;
         ++doc_.nodes_[container].span.count;
     }
@@ -124,16 +131,14 @@ private:
         for (;;) {
             if (at_ == end_ || *at_ != '"') return Unexpected("a key in double quotes");
             std::uint32_t key = 0, keyLength = 0;
-            bool keyEscaped = false;
-            if (!ReadString(key, keyLength, keyEscaped)) return false;
+            if (!ReadString(key, keyLength, true)) return false;
             SkipSpace();
             if (at_ == end_ || *at_ != ':') return Unexpected("':' after the key");
             ++at_;
             SkipSpace();
             const auto child = static_cast<std::uint32_t>(doc_.nodes_.size());
             if (!ReadValue(depth + 1)) return false;
-            SceneDocument::Node& c = doc_.nodes_[child];
-            c.key = key, c.keyLength = keyLength, c.keyEscaped = keyEscaped;
+            doc_.nodes_[child].key = key;
             Link(node, last, child);
             SkipSpace();
             if (at_ != end_ && *at_ == ',') {
@@ -167,15 +172,16 @@ private:
     }
 
     // Reads "..." at the reading position. Characters stay in the text unless there are escapes,
-    // in which case the decoded string goes to the document's escaped buffer.
-    bool ReadString(std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+    // in which case the decoded string goes to the document's escaped buffer (a key after its
+    // length); `offset` is then marked kInEscaped.
+    bool ReadString(std::uint32_t& offset, std::uint32_t& length, bool key) {
         ++at_; // the opening quote
         const char* start = at_;
         for (;;) {
             if (at_ == end_) return Stop("unexpected end of text in a string");
             const auto c = static_cast<unsigned char>(*at_);
             if (c == '"') break;
-            if (c == '\\') return ReadEscapedString(start, offset, length, escaped);
+            if (c == '\\') return ReadEscapedString(start, offset, length, key);
             if (c < 0x20) return Stop(fmt::format("control character 0x{:02X} in a string; write it as an escape", c));
             if (c < 0x80)
                 ++at_;
@@ -184,14 +190,15 @@ private:
         }
         offset = static_cast<std::uint32_t>(start - begin_);
         length = static_cast<std::uint32_t>(at_ - start);
-        escaped = false;
         ++at_; // the closing quote
         return true;
     }
 
-    bool ReadEscapedString(const char* start, std::uint32_t& offset, std::uint32_t& length, bool& escaped) {
+    bool ReadEscapedString(const char* start, std::uint32_t& offset, std::uint32_t& length, bool key) {
         std::string& out = doc_.escaped_;
-        offset = static_cast<std::uint32_t>(out.size());
+        const std::size_t prefix = out.size();
+        if (key) out.append(sizeof(std::uint32_t), '\0'); // the length, once known
+        const std::size_t chars = out.size();
         out.append(start, at_);
         for (;;) {
             if (at_ == end_) return Stop("unexpected end of text in a string");
@@ -227,8 +234,9 @@ private:
             ++at_;
         }
         if (out.size() >= kMaxSize) return Stop("the document is too large");
-        length = static_cast<std::uint32_t>(out.size() - offset);
-        escaped = true;
+        length = static_cast<std::uint32_t>(out.size() - chars);
+        if (key) std::memcpy(out.data() + prefix, &length, sizeof length);
+        offset = static_cast<std::uint32_t>(key ? prefix : chars) | SceneDocument::kInEscaped;
         ++at_;
         return true;
     }
@@ -307,41 +315,71 @@ private:
         return true;
     }
 
+    // Reads a number, gathering its digits as it checks them: most scene numbers are short
+    // integers and decimals, which are then exact without a second pass (Clinger's fast path:
+    // a mantissa below 2^53 scaled by at most 10^22 is one correctly rounded operation).
     bool ReadNumber() {
         const char* start = at_;
-        auto digits = [&] {
+        const bool negative = *at_ == '-';
+        std::uint64_t mantissa = 0;
+        int taken = 0; // digits gathered into the mantissa; past 18 the slow path reads the number
+        const auto digits = [&] {
             const char* from = at_;
-            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+                if (++taken <= kMaxGathered) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at_ - '0');
             return at_ - from;
         };
-        if (*at_ == '-') ++at_;
+        if (negative) ++at_;
         if (at_ == end_ || *at_ < '0' || *at_ > '9') return Unexpected("a digit");
         if (*at_ == '0')
-            ++at_;
+            ++at_, ++taken;
         else
             digits();
         bool integral = true;
+        int scale = 0; // digits after the point
         if (at_ != end_ && *at_ == '.') {
             ++at_;
             integral = false;
-            if (digits() == 0) return Unexpected("a digit after the decimal point");
+            scale = static_cast<int>(digits());
+            if (scale == 0) return Unexpected("a digit after the decimal point");
         }
+        int exponent = 0;
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             ++at_;
             integral = false;
+            const bool down = at_ != end_ && *at_ == '-';
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (digits() == 0) return Unexpected("a digit in the exponent");
+            const char* from = at_;
+            for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+                if (exponent < 100000) exponent = exponent * 10 + (*at_ - '0');
+            if (at_ == from) return Unexpected("a digit in the exponent");
+            if (down) exponent = -exponent;
         }
         SceneDocument::Node& node = doc_.nodes_[Add(SceneDocument::Kind::Integer)];
+        const bool gathered = taken <= kMaxGathered;
+        if (integral && gathered) {
+            const auto magnitude = static_cast<std::int64_t>(mantissa); // below 10^18
+            node.integer = negative ? -magnitude : magnitude;
+            return true;
+        }
+        if (!integral && gathered && mantissa <= (std::uint64_t{1} << 53) && exponent - scale >= -kMaxExactPower &&
+            exponent - scale <= kMaxExactPower) {
+            const int power = exponent - scale;
+            const double value = power < 0 ? static_cast<double>(mantissa) / kPowersOf10[-power]
+                                           : static_cast<double>(mantissa) * kPowersOf10[power];
+            node.SetKind(SceneDocument::Kind::Float);
+            node.number = negative ? -value : value;
+            return true;
+        }
         if (integral) {
             if (std::from_chars(start, at_, node.integer).ec == std::errc{}) return true;
             if (*start != '-' && std::from_chars(start, at_, node.unsignedInteger).ec == std::errc{}) {
-                node.kind = SceneDocument::Kind::Unsigned;
+                node.SetKind(SceneDocument::Kind::Unsigned);
                 return true;
             }
         }
         // Fractions, exponents and integers too long for 64 bits are read as doubles.
-        node.kind = SceneDocument::Kind::Float;
+        node.SetKind(SceneDocument::Kind::Float);
         if (std::from_chars(start, at_, node.number).ec == std::errc{}) return true;
         // Out of range: underflow reads as zero, overflow has no double (rare; strtod tells them apart).
         const double value = std::strtod(std::string(start, at_).c_str(), nullptr);
@@ -354,23 +392,150 @@ private:
         return true;
     }
 
+    static constexpr int kMaxGathered = 18; // digits that always fit a signed 64-bit integer
+    static constexpr int kMaxExactPower = 22;
+    static constexpr double kPowersOf10[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
     SceneDocument& doc_;
-    const char* begin_;
+    const char* begin_;     ///< offsets count from here
+    const char* fileBegin_; ///< lines and columns count from here
     const char* at_;
     const char* end_;
     std::string why_;
 };
 
-bool SceneDocument::Parse(std::string text, std::string& error) {
-    text_ = std::move(text);
+constinit SceneDocument::Pool SceneDocument::pool_;
+constinit std::atomic<bool> SceneDocument::poolClosed_{false};
+
+SceneDocument::Pool::~Pool() {
+    const std::scoped_lock lock(mutex);
+    poolClosed_ = true;
+}
+
+SceneDocument& SceneDocument::operator=(SceneDocument&& other) noexcept {
+    if (this == &other) return *this;
+    Recycle();
+    text_ = std::move(other.text_);
+    escaped_ = std::move(other.escaped_);
+    nodes_ = std::move(other.nodes_);
+    return *this;
+}
+
+void SceneDocument::Recycle() noexcept {
+    if (!poolClosed_) {
+        try {
+            const std::scoped_lock lock(pool_.mutex);
+            Keep(pool_.texts, text_, text_.capacity());
+            Keep(pool_.nodes, nodes_, nodes_.capacity() * sizeof(Node));
+        } catch (...) {
+            // Keeping is only a saving: a buffer that cannot be kept is freed.
+        }
+    }
+    text_ = std::string();
     escaped_.clear();
-    nodes_.clear();
-    // About one value per 12 bytes of a typical scene file.
-    nodes_.reserve(text_.size() / 12 + 1);
+    nodes_ = std::vector<Node>();
+}
+
+template <typename Buffer>
+void SceneDocument::Keep(std::vector<Buffer>& pool, Buffer& buffer, std::size_t bytes) {
+    if (bytes < kMinPooledBytes || bytes > kMaxPooledBytes) return;
+    buffer.clear();
+    if (pool.size() < kPooled) return pool.push_back(std::move(buffer));
+    // A full pool keeps the larger buffers: they are the ones that cost pages.
+    auto smallest = std::min_element(pool.begin(), pool.end(),
+                                     [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() < buffer.capacity()) std::swap(*smallest, buffer);
+}
+
+namespace {
+// The largest buffer of a pool (it holds the most pages already touched), taken out of it.
+template <typename Buffer>
+Buffer TakeLargest(std::vector<Buffer>& pool) {
+    if (pool.empty()) return Buffer();
+    auto largest = std::max_element(pool.begin(), pool.end(),
+                                    [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
+    Buffer taken = std::move(*largest);
+    pool.erase(largest);
+    return taken;
+}
+} // namespace
+
+std::string SceneDocument::TextBuffer(std::size_t size) {
+    std::string buffer;
+    if (!poolClosed_) {
+        const std::scoped_lock lock(pool_.mutex);
+        buffer = TakeLargest(pool_.texts);
+    }
+    buffer.resize(size);
+    return buffer;
+}
+
+std::vector<SceneDocument::Node> SceneDocument::TakeNodes() {
+    if (poolClosed_) return {};
+    const std::scoped_lock lock(pool_.mutex);
+    return TakeLargest(pool_.nodes);
+}
+
+bool SceneDocument::Parse(std::string text, std::string& error) {
+    Recycle(); // of an earlier text, when the document is read again
+    text_ = std::move(text);
+    nodes_ = TakeNodes();
+    // Scene files hold a value per 9 to 15 bytes: room for one per 8 rarely has to grow (growing
+    // copies the table into fresh memory), and what is not used is never touched.
+    nodes_.reserve(text_.size() / 8 + 1);
     SceneDocumentReader reader(*this);
     if (reader.Read(error)) return true;
     nodes_.clear();
     return false;
+}
+
+bool SceneDocument::ParseAppended(std::size_t from, std::uint32_t& root, std::string& error) {
+    root = static_cast<std::uint32_t>(nodes_.size());
+    SceneDocumentReader reader(*this, from);
+    return reader.Read(error);
+}
+
+std::string_view SceneDocument::KeyOf(const Node& node) const {
+    if (node.key == kNoKey) return {};
+    if (node.key & kInEscaped) {
+        const std::size_t at = node.key & ~kInEscaped;
+        std::uint32_t length = 0;
+        std::memcpy(&length, escaped_.data() + at, sizeof length);
+        return std::string_view(escaped_).substr(at + sizeof length, length);
+    }
+    // A key left in the text has no escapes, so it ends at the first quote (which is there: the
+    // key was read up to it). Keys are short: a plain loop beats a call.
+    const char* const begin = text_.data() + node.key;
+    const char* end = begin;
+    while (*end != '"') ++end;
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+bool SceneDocument::KeyIs(const Node& node, std::string_view key) const {
+    if (node.key == kNoKey) return key.empty();
+    if (node.key & kInEscaped) return KeyOf(node) == key;
+    const std::size_t at = node.key;
+    return at + key.size() < text_.size() && text_[at + key.size()] == '"' &&
+           std::memcmp(text_.data() + at, key.data(), key.size()) == 0;
+}
+
+std::uint32_t SceneDocument::AddKey(std::string_view key) {
+    if (escaped_.size() + key.size() + sizeof(std::uint32_t) >= kMaxTextSize)
+        throw std::length_error("the composed scene is too large");
+    const auto at = static_cast<std::uint32_t>(escaped_.size());
+    const auto length = static_cast<std::uint32_t>(key.size());
+    escaped_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    escaped_ += key;
+    return at | kInEscaped;
+}
+
+std::uint32_t SceneDocument::AddChars(std::string_view chars) {
+    if (escaped_.size() + chars.size() >= kMaxTextSize) throw std::length_error("the composed scene is too large");
+    const auto at = static_cast<std::uint32_t>(escaped_.size());
+    escaped_ += chars;
+    return at | kInEscaped;
 }
 
 SceneJson SceneDocument::Root() const { return nodes_.empty() ? SceneJson() : SceneJson(*this, 0); }

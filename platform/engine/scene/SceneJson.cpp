@@ -12,12 +12,12 @@ const SceneDocument::Node SceneJson::kAbsent{};
 
 std::string_view SceneJson::String() const {
     if (!doc_ || !IsString()) return {};
-    return doc_->Chars(Node().textEscaped, Node().span.first, Node().span.count);
+    return doc_->Chars(Node().span);
 }
 
 std::string_view SceneJson::Key() const {
     if (!doc_) return {};
-    return doc_->Chars(Node().keyEscaped, Node().key, Node().keyLength);
+    return doc_->KeyOf(Node());
 }
 
 bool SceneJson::TryGetInteger(std::int64_t& out) const {
@@ -46,7 +46,7 @@ double SceneJson::Number() const {
 SceneJson SceneJson::Find(std::string_view key) const {
     if (!IsObject()) return {};
     for (SceneJson member : *this)
-        if (member.Key() == key) return member;
+        if (doc_->KeyIs(member.Node(), key)) return member;
     return {};
 }
 

@@ -17,7 +17,7 @@ public:
     SceneJson(const SceneDocument& doc, std::uint32_t index) : doc_(&doc), index_(index) {}
 
     explicit operator bool() const { return doc_ != nullptr; }
-    Kind GetKind() const { return Node().kind; }
+    Kind GetKind() const { return Node().GetKind(); }
     bool IsNull() const { return GetKind() == Kind::Null; }
     bool IsBool() const { return GetKind() == Kind::Bool; }
     bool IsInteger() const { return GetKind() == Kind::Integer || GetKind() == Kind::Unsigned; }
@@ -52,7 +52,7 @@ public:
         Iterator(const SceneDocument* doc, std::uint32_t index) : doc_(doc), index_(index) {}
         SceneJson operator*() const { return {*doc_, index_}; }
         Iterator& operator++() {
-            index_ = doc_->nodes_[index_].next;
+            index_ = doc_->nodes_[index_].Next();
             return *this;
         }
         bool operator!=(const Iterator& other) const { return index_ != other.index_; }

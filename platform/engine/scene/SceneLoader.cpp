@@ -79,7 +79,7 @@ std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& fil
     }
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    std::string text = SceneDocument::TextBuffer(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
         error = LabelOf(engine, file) + ": cannot be read";
         return nullptr;
@@ -89,7 +89,9 @@ std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& fil
 
 std::unique_ptr<Scene> SceneLoader::ParseText(Engine& engine, std::string_view text, const std::string& fileName,
                                               std::string& error) {
-    return Load(engine, std::string(text), fileName, error, false);
+    std::string copy = SceneDocument::TextBuffer(text.size());
+    text.copy(copy.data(), text.size());
+    return Load(engine, std::move(copy), fileName, error, false);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const std::string& fileName,

@@ -423,6 +423,7 @@ TEST(SceneDocument, ReadsJsonAsTheLibraryDoes) {
         "1e-400",
         "\xEF\xBB\xBF{\"bom\": 1}",
         R"({"a": 1, "a": 2})",
+        R"({"k\u00e9y": {"a\"b": [1], "": {"x\\": null}}, "key": "v"})",
         // and what it refuses
         "",
         "01",
