@@ -383,9 +383,9 @@ void SceneLoader::LinkParents() {
 // Fields --------------------------------------------------------------------------------------
 
 // Fields that cannot hold references are set as each object is read, while its part of the file
-// and its components are still in the caches; so are references to ids given earlier in the file.
-// Only the other references, and fields of kinds the writer sets itself, wait for every id of the
-// file: the references as a compact list of where each goes.
+// and its components are still in the caches. References wait for every id of the file, as a
+// compact list of where each goes and the place of its id's record; so do the fields of kinds
+// that hold references which the writer sets itself.
 void SceneLoader::SetPlainFields(std::size_t entryIndex) {
     for (std::size_t c = entries_[entryIndex].firstComponent; c < components_.size(); ++c)
         SetComponentPlainFields(entryIndex, c);
@@ -459,9 +459,7 @@ bool SceneLoader::ReadReferences(std::uint32_t entryIndex, std::uint32_t compone
         }
         std::string_view id;
         if (!SceneFieldWriter::TryRefId(ref, id)) return false;
-        const std::uint32_t record = ids_.Refer(id);
-        if (!Resolve(ids_.At(record), componentClass, handle))
-            laterRefs_.push_back({&handle, componentClass, record, later});
+        laterRefs_.push_back({&handle, componentClass, ids_.Refer(id), later});
         return true;
     };
     bool fits = true;
@@ -505,8 +503,12 @@ bool SceneLoader::Resolve(const SceneTarget* target, const ClassInfo* componentC
 }
 
 void SceneLoader::SetReferenceFields() {
-    // In file order; a reference that still does not resolve goes to the writer with its whole
-    // field, which gives the message.
+    // In file order; a reference that does not resolve goes to the writer with its whole field,
+    // which gives the message. The records and fields of the references a few places on are
+    // fetched ahead: they lie anywhere in the scene, and waiting for each in turn would be most of
+    // the time this takes.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kAhead && i < laterRefs_.size(); ++i) ids_.FetchRecord(laterRefs_[i].record);
     std::size_t waiting = 0;
     for (std::uint32_t f = 0; f < laterFields_.size(); ++f) {
         const LaterField& later = laterFields_[f];
@@ -519,6 +521,10 @@ void SceneLoader::SetReferenceFields() {
         }
         for (; waiting < laterRefs_.size() && laterRefs_[waiting].field == f; ++waiting) {
             const LaterRef& ref = laterRefs_[waiting];
+            if (waiting + kAhead < laterRefs_.size()) {
+                ids_.FetchRecord(laterRefs_[waiting + kAhead].record);
+                __builtin_prefetch(laterRefs_[waiting + kAhead].handle, 1);
+            }
             if (Resolve(ids_.At(ref.record), ref.componentClass, *ref.handle)) continue;
             WriteField(entry, component, *later.field, later.value);
             while (waiting < laterRefs_.size() && laterRefs_[waiting].field == f) ++waiting;
