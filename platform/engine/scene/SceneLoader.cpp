@@ -102,10 +102,18 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
             error = fmt::format("{}: bad JSON {}", label, syntax);
             return nullptr;
         }
-        SceneLoader loader(engine, label);
         const std::string sceneName = std::filesystem::path(fileName).stem().string();
-        if (!SceneComposer::Needed(doc.Root())) return loader.Build(doc.Root(), sceneName);
+        // Most files place nothing, and are built at once. A file that places others cannot be
+        // built as it stands (its "place" and "values" keys are unknown to the build), so it is
+        // looked through for placements only when that fails: a plain file is not walked twice.
+        try {
+            SceneLoader loader(engine, label);
+            return loader.Build(doc.Root(), sceneName);
+        } catch (...) {
+            if (!SceneComposer::Needed(doc.Root())) throw;
+        }
         // Placed files are expanded into one plain document first; messages then name the file chain.
+        SceneLoader loader(engine, label);
         const std::string& folder = engine.Scenes().DataFolder();
         auto composer = std::make_unique<SceneComposer>(folder);
         SceneDocument composed = composer->Compose(std::move(doc), fileName, label);
