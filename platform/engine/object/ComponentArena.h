@@ -17,6 +17,9 @@ public:
         SizeClass& cls = ClassOf(size);
         if (FreeNode* node = cls.free) [[likely]] {
             cls.free = node->next;
+            // Freed pieces are scattered and cold after a scene is torn down: the next one is
+            // fetched now, not when the next allocation of this size reads its link.
+            __builtin_prefetch(cls.free, 1);
             return node;
         }
         return Carve(cls, (size + kGranule - 1) / kGranule * kGranule);
