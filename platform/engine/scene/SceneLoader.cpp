@@ -163,8 +163,8 @@ std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName)
     std::size_t count = 0;
     for (SceneJson items : lists) count += items.Size();
     entries_.reserve(count);
-    components_.reserve(count * 4);
-    ids_.Reserve(count * 2); // objects and some of their components
+    components_.reserve(count * 2); // it grows as any vector does past that
+    ids_.Reserve(count * 2);        // objects and some of their components
     laterFields_.reserve(count / 4 + 16);
     laterRefs_.reserve(count / 2 + 16);
 
@@ -268,7 +268,6 @@ void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
 
 void SceneLoader::ReadComponents(ObjectEntry& entry, SceneJson list) {
     if (!list.IsArray()) Fail(&entry, nullptr, Expect("components", "an array", list));
-    components_.reserve(components_.size() + list.Size());
     std::size_t index = 0;
     for (SceneJson item : list) ReadComponent(entry, item, index++);
 }
@@ -500,8 +499,8 @@ bool SceneLoader::Resolve(const SceneTarget* target, const ClassInfo* componentC
         handle = target->handle;
         return true;
     }
-    // An object's id for a component reference: its first component of the class. Its components
-    // are all added by the time any of its fields, or any later object's, is read.
+    // An object's id for a component reference: its first component of the class (every object of
+    // the file has all of its components by now).
     for (const auto& component : target->object->Components())
         if (component->Class().IsA(*componentClass)) {
             handle = component->GetHandle();

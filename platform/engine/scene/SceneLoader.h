@@ -62,7 +62,7 @@ private:
         SceneJson value;
         bool whole;
     };
-    /// A reference whose target was not known (or did not fit) when its field was read.
+    /// A reference of a field the loader sets itself, written once every id of the file is known.
     struct LaterRef {
         Handle* handle;                  ///< in the field
         const ClassInfo* componentClass; ///< of a component reference; null for an object reference
@@ -102,13 +102,13 @@ private:
     void SetPlainFields(std::size_t entryIndex);
     void SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex);
     void SetReferenceFields();
-    /// Sets the references of a field of one of kinds the loader sets itself (a reference or an
+    /// Lists the references of a field of the kinds the loader sets itself (a reference or an
     /// array of them, not a property); false when the field goes to the writer instead.
     /// True when the component's fields have given this reference field before.
     bool GivenTwice(const FieldInfo* field, std::size_t laterBefore);
     bool ReadReferences(std::uint32_t entryIndex, std::uint32_t componentIndex, const FieldLayout::Named& field,
                         void* address, SceneJson value);
-    /// The target's handle for a reference field; false when it is not known yet or does not fit.
+    /// The target's handle for a reference field; false when the id was never given or does not fit.
     static bool Resolve(const SceneTarget* target, const ClassInfo* componentClass, Handle& handle);
     void WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field, SceneJson value);
 
