@@ -17,6 +17,15 @@ public:
         SizeClass& cls = ClassOf(size);
         if (FreeNode* node = cls.free) [[likely]] {
             cls.free = node->next;
+            // Freed pieces are scattered and cold after a scene is torn down: the next one is
+            // fetched now (its first lines, which its constructor will write), not when the next
+            // allocation of this size reads its link.
+            if (const char* next = reinterpret_cast<const char*>(cls.free)) {
+                __builtin_prefetch(next, 1);
+                if (size > 64) __builtin_prefetch(next + 64, 1);
+                if (size > 128) __builtin_prefetch(next + 128, 1);
+                if (size > 192) __builtin_prefetch(next + 192, 1);
+            }
             return node;
         }
         return Carve(cls, (size + kGranule - 1) / kGranule * kGranule);

@@ -63,6 +63,13 @@ void NameTagIndex::Update(std::span<GameObject* const> changed) {
     std::size_t leaving = 0;
     for (const GameObject* o : changed) leaving += !Joins(*o) && o->indexEntry_.indexed;
     if (leaving > 0) RemoveLeaving(changed, leaving);
+    // A scene coming to life brings thousands of names at once: the table grows once, not step by step.
+    constexpr std::size_t kMany = 64;
+    if (changed.size() - leaving > kMany) {
+        const std::size_t wanted = byName_.size() + changed.size() - leaving;
+        if (static_cast<float>(wanted) > byName_.max_load_factor() * static_cast<float>(byName_.bucket_count()))
+            byName_.reserve(wanted);
+    }
     Unordered unordered;
     for (GameObject* o : changed) {
         Entry& entry = o->indexEntry_;

@@ -16,6 +16,14 @@ FieldLayout::FieldLayout(const ClassInfo& cls, void* instance) {
         fields_.push_back(slot);
         if (HoldsReferences(*f.type)) references_.push_back(slot);
     });
+    for (const ClassInfo* c = &cls; c; c = c->base)
+        for (const FieldInfo& f : c->fields) {
+            Named named{f.name, &f, 0, HoldsReferences(*f.type), nullptr};
+            if (!f.IsProperty()) named.offset = static_cast<char*>(f.access(instance)) - static_cast<char*>(instance);
+            const TypeDesc* pointed = f.type->Kind() == FieldKind::Array ? f.type->Element() : f.type;
+            if (pointed->Kind() == FieldKind::ComponentRef) named.referenced = pointed->Class();
+            named_.push_back(named);
+        }
 }
 
 bool FieldLayout::HoldsReferences(const TypeDesc& type, int depth) {

@@ -177,17 +177,121 @@ Value SceneFieldWriter::ToNumberArray(const TypeDesc& type, SceneJson value) con
     }
 }
 
+bool SceneFieldWriter::TryNumbers(FieldKind kind, SceneJson value, float (&v)[4], std::size_t& count) {
+    const std::size_t n = value.IsArray() ? value.Size() : 0;
+    const bool sizeFits = kind == FieldKind::Vec2 ? n == 2 : kind == FieldKind::Vec3 ? n == 3 : n == 3 || n == 4;
+    if (!sizeFits) return false;
+    std::size_t i = 0;
+    for (SceneJson item : value) {
+        if (!item.IsNumber()) return false;
+        const auto number = static_cast<float>(item.Number());
+        if (!std::isfinite(number)) return false;
+        v[i++] = number;
+    }
+    count = n;
+    return true;
+}
+
+bool SceneFieldWriter::TryReadVec3(SceneJson value, Vec3& out) {
+    float v[4] = {0, 0, 0, 1};
+    std::size_t n = 0;
+    if (!TryNumbers(FieldKind::Vec3, value, v, n)) return false;
+    out = Vec3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool SceneFieldWriter::TryReadRotation(SceneJson value, Quat& out) {
+    float v[4] = {0, 0, 0, 1};
+    std::size_t n = 0;
+    if (!TryNumbers(FieldKind::Quat, value, v, n)) return false;
+    if (n == 3) {
+        out = EulerToQuat(Vec3(v[0], v[1], v[2]));
+        return true;
+    }
+    Quat q;
+    q.x = v[0], q.y = v[1], q.z = v[2], q.w = v[3];
+    const float length = glm::length(q);
+    if (!(length > 1e-6f)) return false;
+    out = q / length;
+    return true;
+}
+
+bool SceneFieldWriter::TryRefId(SceneJson value, std::string_view& id) {
+    if (!value.IsObject() || value.Size() != 1) return false;
+    const SceneJson ref = *value.begin();
+    if (!ref.IsString() || ref.Key() != "ref") return false;
+    id = ref.String();
+    return true;
+}
+
+bool SceneFieldWriter::TryWritePlain(void* address, const TypeDesc& type, SceneJson value) {
+    // Each kind is stored as the C++ type ClassDB gives it (see TypeDescs.h), checked as ToValue
+    // checks it.
+    switch (type.Kind()) {
+    case FieldKind::Bool:
+        if (!value.IsBool()) return false;
+        *static_cast<bool*>(address) = value.Bool();
+        return true;
+    case FieldKind::Int: {
+        std::int64_t i = 0;
+        if (!value.TryGetInteger(i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        *static_cast<int*>(address) = static_cast<int>(i);
+        return true;
+    }
+    case FieldKind::Float:
+        if (!value.IsNumber() || std::abs(value.Number()) > std::numeric_limits<float>::max()) return false;
+        *static_cast<float*>(address) = static_cast<float>(value.Number());
+        return true;
+    case FieldKind::Double:
+        if (!value.IsNumber()) return false;
+        *static_cast<double*>(address) = value.Number();
+        return true;
+    case FieldKind::Text:
+        if (!value.IsString()) return false;
+        *static_cast<std::string*>(address) = value.String();
+        return true;
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Color: {
+        float v[4] = {0, 0, 0, 1};
+        std::size_t n = 0;
+        if (!TryNumbers(type.Kind(), value, v, n)) return false;
+        if (type.Kind() == FieldKind::Vec2) {
+            *static_cast<Vec2*>(address) = Vec2(v[0], v[1]);
+        } else if (type.Kind() == FieldKind::Vec3) {
+            *static_cast<Vec3*>(address) = Vec3(v[0], v[1], v[2]);
+        } else {
+            for (std::size_t c = 0; c < n; ++c)
+                if (v[c] < 0 || v[c] > 1) return false;
+            *static_cast<Color*>(address) = Color{v[0], v[1], v[2], v[3]};
+        }
+        return true;
+    }
+    case FieldKind::Quat: return TryReadRotation(value, *static_cast<Quat*>(address));
+    case FieldKind::Array: {
+        if (!value.IsArray()) return false;
+        const TypeDesc& element = *type.Element();
+        type.Resize(address, value.Size());
+        std::size_t i = 0;
+        for (SceneJson item : value)
+            if (!TryWritePlain(type.At(address, i++), element, item)) return false;
+        return true;
+    }
+    default: return false; // enumerations, records, references, assets
+    }
+}
+
 Value SceneFieldWriter::ToEnum(const TypeDesc& type, SceneJson value) const {
     const EnumInfo* e = type.Enum();
     if (!e) Fail(fmt::format("the enumeration {} is not registered", type.Name()));
-    const std::string expected = fmt::format("{} ({})", e->name, EnumChoices(*e));
     int out = 0;
     if (value.IsString() && e->ValueOf(value.String(), out)) return out;
     std::int64_t i = 0;
     if (value.TryGetInteger(i) && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() &&
         e->NameOf(static_cast<int>(i)))
         return static_cast<int>(i);
-    Mismatch(expected, value);
+    Mismatch(fmt::format("{} ({})", e->name, EnumChoices(*e)), value);
 }
 
 const SceneTarget& SceneFieldWriter::Lookup(const TypeDesc& type, SceneJson value) const {

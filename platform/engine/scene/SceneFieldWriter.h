@@ -26,6 +26,20 @@ public:
     /// Converts a value of a scalar, vector, rotation, colour or reference type, named `what` in messages.
     Value Read(std::string_view what, const TypeDesc& type, SceneJson value);
 
+    // The quick forms below set or read what fits and say false for anything else, without a
+    // message: the caller then goes through Write or Read, which give the message. A file that
+    // loads is thus set without building a field's path or a converted value for each field.
+
+    /// Sets a field of a kind without references (numbers, flags, texts, vectors, rotations,
+    /// colours, and arrays of them) at its address.
+    static bool TryWritePlain(void* address, const TypeDesc& type, SceneJson value);
+    /// A vector3 as a transform's position or scale.
+    static bool TryReadVec3(SceneJson value, Vec3& out);
+    /// A rotation (Euler degrees or a quaternion), normalised.
+    static bool TryReadRotation(SceneJson value, Quat& out);
+    /// The id a reference value ({"ref": "id"}) names; false for any other value.
+    static bool TryRefId(SceneJson value, std::string_view& id);
+
 private:
     struct PathPart {
         std::string_view name; ///< empty for an array element
@@ -38,6 +52,8 @@ private:
     void WriteField(void* instance, const FieldInfo& field, SceneJson value);
     Value ToValue(const TypeDesc& type, SceneJson value) const;
     Value ToNumberArray(const TypeDesc& type, SceneJson value) const;
+    /// The numbers of a vector, rotation or colour when their count fits and each is finite.
+    static bool TryNumbers(FieldKind kind, SceneJson value, float (&v)[4], std::size_t& count);
     Value ToEnum(const TypeDesc& type, SceneJson value) const;
     /// The handle a reference value names, checked against the field's type; empty for null.
     Handle ObjectRefHandle(const TypeDesc& type, SceneJson value) const;

@@ -16,20 +16,32 @@ std::uint64_t SceneIdTable::HashOf(std::string_view id) {
     return h;
 }
 
-SceneIdTable::Head::Head(std::string_view id) { std::memcpy(bytes, id.data(), std::min(id.size(), kHeadSize)); }
-
-bool SceneIdTable::Holds(const Record& record, const Head& head, std::string_view id) const {
-    return record.id.size() == id.size() && record.head == head &&
-           (id.size() <= kHeadSize || record.id.substr(kHeadSize) == id.substr(kHeadSize));
+std::uint64_t SceneIdTable::HeadOf(std::string_view id) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, id.data(), std::min(id.size(), kHeadSize));
+    return head;
 }
 
-std::size_t SceneIdTable::SlotOf(std::uint64_t hash, const Head& head, std::string_view id) const {
+SceneIdTable::Slot SceneIdTable::Key(std::uint64_t hash, std::string_view id) {
+    Slot key;
+    key.head = HeadOf(id);
+    key.hash = static_cast<std::uint16_t>(hash >> 48);
+    key.length = static_cast<std::uint8_t>(std::min<std::size_t>(id.size(), 255));
+    return key;
+}
+
+const SceneIdTable::Slot& SceneIdTable::SlotOf(std::uint64_t hash, std::string_view id) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto high = static_cast<std::uint32_t>(hash >> 32);
+    const Slot key = Key(hash, id);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (!slot.record) return i;
-        if (slot.hash == high && Holds(records_[slot.record - 1], head, id)) return i;
+        if (!slot.record) return slot;
+        if (slot.hash != key.hash || slot.length != key.length || slot.head != key.head) continue;
+        if (id.size() <= kHeadSize) return slot; // the slot holds all of the id
+        const Record& record = records_[slot.record - 1];
+        if (record.length == id.size() &&
+            std::memcmp(record.id + kHeadSize, id.data() + kHeadSize, id.size() - kHeadSize) == 0)
+            return slot;
     }
 }
 
@@ -40,31 +52,46 @@ void SceneIdTable::Reserve(std::size_t count) {
 }
 
 void SceneIdTable::Rehash(std::size_t slotCount) {
-    slots_.assign(slotCount, Slot{});
+    std::vector<Slot> old(slotCount);
+    old.swap(slots_);
     const std::size_t mask = slotCount - 1;
-    for (std::size_t r = 0; r < records_.size(); ++r) {
-        const std::uint64_t hash = HashOf(records_[r].id);
-        std::size_t i = hash & mask;
+    for (const Slot& slot : old) {
+        if (!slot.record) continue;
+        const Record& record = records_[slot.record - 1];
+        std::size_t i = HashOf(std::string_view(record.id, record.length)) & mask;
         while (slots_[i].record) i = (i + 1) & mask;
-        slots_[i] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(r + 1)};
+        slots_[i] = slot;
     }
 }
 
-const SceneTarget* SceneIdTable::Add(std::string_view id, const SceneTarget& target) {
+SceneIdTable::Slot& SceneIdTable::SlotWithRecord(std::string_view id) {
     if ((records_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 32 : slots_.size() * 2);
     const std::uint64_t hash = HashOf(id);
-    const Head head(id);
-    Slot& slot = slots_[SlotOf(hash, head, id)];
-    if (slot.record) return &records_[slot.record - 1].target;
-    records_.push_back({head, id, target});
-    slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(records_.size())};
+    Slot& slot = SlotOf(hash, id);
+    if (slot.record) return slot;
+    Record& record = records_.emplace_back();
+    record.id = id.data();
+    record.length = static_cast<std::uint32_t>(id.size());
+    slot = Key(hash, id);
+    slot.record = static_cast<std::uint32_t>(records_.size());
+    return slot;
+}
+
+const SceneTarget* SceneIdTable::Add(std::string_view id, const SceneTarget& target) {
+    Slot& slot = SlotWithRecord(id);
+    SceneTarget& held = records_[slot.record - 1].target;
+    if (slot.given) return &held;
+    slot.given = true;
+    held = target;
     return nullptr;
 }
 
+std::uint32_t SceneIdTable::Refer(std::string_view id) { return SlotWithRecord(id).record - 1; }
+
 const SceneTarget* SceneIdTable::Find(std::string_view id) const {
     if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[SlotOf(HashOf(id), Head(id), id)];
-    return slot.record ? &records_[slot.record - 1].target : nullptr;
+    const Slot& slot = SlotOf(HashOf(id), id);
+    return slot.given ? &records_[slot.record - 1].target : nullptr;
 }
 
 } // namespace pv

@@ -104,10 +104,18 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
             error = fmt::format("{}: bad JSON {}", label, syntax);
             return nullptr;
         }
-        SceneLoader loader(engine, label);
         const std::string sceneName = std::filesystem::path(fileName).stem().string();
-        if (!SceneComposer::Needed(doc.Root())) return loader.Build(doc.Root(), sceneName);
+        // Most files place nothing, and are built at once. A file that places others cannot be
+        // built as it stands (its "place" and "values" keys are unknown to the build), so it is
+        // looked through for placements only when that fails: a plain file is not walked twice.
+        try {
+            SceneLoader loader(engine, label);
+            return loader.Build(doc.Root(), sceneName);
+        } catch (...) {
+            if (!SceneComposer::Needed(doc.Root())) throw;
+        }
         // Placed files are expanded into one plain document first; messages then name the file chain.
+        SceneLoader loader(engine, label);
         const std::string& folder = engine.Scenes().DataFolder();
         auto composer = std::make_unique<SceneComposer>(folder);
         SceneDocument composed = composer->Compose(std::move(doc), fileName, label);
@@ -157,8 +165,10 @@ std::unique_ptr<Scene> SceneLoader::Build(SceneJson root, std::string sceneName)
     std::size_t count = 0;
     for (SceneJson items : lists) count += items.Size();
     entries_.reserve(count);
-    ids_.Reserve(count * 2); // objects and some of their components
-    laterFields_.reserve(count);
+    components_.reserve(count * 2); // it grows as any vector does past that
+    ids_.Reserve(count * 2);        // objects and some of their components
+    laterFields_.reserve(count / 4 + 16);
+    laterRefs_.reserve(count / 2 + 16);
 
     ReadList(lists[0], "objects", false);
     ReadList(lists[1], "templates", true);
@@ -185,6 +195,7 @@ void SceneLoader::ReadObject(SceneJson item, bool isTemplate, std::size_t index)
     entry.json = item;
     entry.isTemplate = isTemplate;
     entry.item = index;
+    entry.firstComponent = static_cast<std::uint32_t>(components_.size());
     if (!item.IsObject()) Fail(&entry, nullptr, fmt::format("expected an object, found {}", item.Describe()));
     const ObjectMembers members = Members(item, kObjectKeys, &entry, nullptr, "object");
     ReadIdentity(entry, members);
@@ -227,7 +238,8 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
         entry.parent = parent;
     }
     if (!entry.id.empty())
-        RegisterId(entry.id, {entry.object, nullptr, nullptr, entries_.size() - 1, {}}, entry, nullptr);
+        RegisterId(entry.id, {entry.object, nullptr, nullptr, {}, static_cast<std::uint32_t>(entries_.size() - 1)},
+                   entry, nullptr);
 }
 
 void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
@@ -236,12 +248,21 @@ void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
     ClassDB& classes = engine_.Classes();
     Transform& t = entry.object->GetTransform();
     try {
+        // Read as the writer reads them; only a value that does not fit goes to it, for the message.
+        Vec3 v;
+        Quat q;
         if (SceneJson p = position)
-            t.SetLocalPosition(std::get<Vec3>(writer_.Read("transform.position", *classes.TypeOf<Vec3>(), p)));
+            t.SetLocalPosition(SceneFieldWriter::TryReadVec3(p, v)
+                                   ? v
+                                   : std::get<Vec3>(writer_.Read("transform.position", *classes.TypeOf<Vec3>(), p)));
         if (SceneJson r = rotation)
-            t.SetLocalRotation(std::get<Quat>(writer_.Read("transform.rotation", *classes.TypeOf<Quat>(), r)));
+            t.SetLocalRotation(SceneFieldWriter::TryReadRotation(r, q)
+                                   ? q
+                                   : std::get<Quat>(writer_.Read("transform.rotation", *classes.TypeOf<Quat>(), r)));
         if (SceneJson s = scale)
-            t.SetLocalScale(std::get<Vec3>(writer_.Read("transform.scale", *classes.TypeOf<Vec3>(), s)));
+            t.SetLocalScale(SceneFieldWriter::TryReadVec3(s, v)
+                                ? v
+                                : std::get<Vec3>(writer_.Read("transform.scale", *classes.TypeOf<Vec3>(), s)));
     } catch (const FieldTypeError& e) {
         FailField(entry, nullptr, e.what());
     }
@@ -249,14 +270,12 @@ void SceneLoader::ReadTransform(ObjectEntry& entry, SceneJson transform) {
 
 void SceneLoader::ReadComponents(ObjectEntry& entry, SceneJson list) {
     if (!list.IsArray()) Fail(&entry, nullptr, Expect("components", "an array", list));
-    entry.components.reserve(list.Size());
     std::size_t index = 0;
     for (SceneJson item : list) ReadComponent(entry, item, index++);
 }
 
 void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index) {
-    ComponentEntry& component = entry.components.emplace_back();
-    component.json = item;
+    ComponentEntry& component = components_.emplace_back();
     if (!item.IsObject())
         Fail(&entry, nullptr, fmt::format("components[{}]: expected an object, found {}", index, item.Describe()));
     const auto members = Members(item, kComponentKeys, &entry, nullptr, "component");
@@ -269,10 +288,10 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
         component.id = id.String();
     }
 
-    const ClassInfo* cls = engine_.Classes().Find(component.type);
+    const ClassInfo* cls = FindClass(component.type);
     if (!cls) Fail(&entry, &component, "unknown component type");
     if (cls->kind != ClassKind::Component) Fail(&entry, &component, "not a component type");
-    if (cls == engine_.Classes().Find<Transform>())
+    if (cls == &engine_.Classes().TransformClass())
         Fail(&entry, &component, "every object has its transform; give it with the object's \"transform\"");
     if (!cls->create) Fail(&entry, &component, "this class cannot be added by name (it is abstract)");
     component.component = &entry.object->Add(*cls);
@@ -288,7 +307,17 @@ void SceneLoader::ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t 
         Fail(&entry, &component, Expect("fields", "an object of field values", fields));
     component.fields = members[kFields];
     if (!component.id.empty())
-        RegisterId(component.id, {entry.object, component.component, nullptr, 0, {}}, entry, &component);
+        RegisterId(component.id, {entry.object, component.component, nullptr, {}, 0}, entry, &component);
+}
+
+const ClassInfo* SceneLoader::FindClass(std::string_view name) {
+    // A file names a few classes many times over: each is looked up by name once per file.
+    constexpr std::size_t kRemembered = 32;
+    for (const NamedClass& known : classes_)
+        if (known.name == name) return known.cls;
+    const ClassInfo* cls = engine_.Classes().Find(name);
+    if (cls && classes_.size() < kRemembered) classes_.push_back({name, cls});
+    return cls;
 }
 
 void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry,
@@ -363,35 +392,153 @@ void SceneLoader::LinkParents() {
 // Fields --------------------------------------------------------------------------------------
 
 // Fields that cannot hold references are set as each object is read, while its part of the file
-// and its components are still in the caches; the others wait for every id of the file.
+// and its components are still in the caches. References wait for every id of the file, as a
+// compact list of where each goes and the place of its id's record; so do the fields of kinds
+// that hold references which the writer sets itself.
 void SceneLoader::SetPlainFields(std::size_t entryIndex) {
-    for (std::size_t c = 0; c < entries_[entryIndex].components.size(); ++c) SetComponentPlainFields(entryIndex, c);
+    for (std::size_t c = entries_[entryIndex].firstComponent; c < components_.size(); ++c)
+        SetComponentPlainFields(entryIndex, c);
 }
 
 void SceneLoader::SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex) {
     const ObjectEntry& entry = entries_[entryIndex];
-    const ComponentEntry& component = entry.components[componentIndex];
+    const ComponentEntry& component = components_[componentIndex];
     const SceneJson fields = component.fields;
     if (!fields) return;
+    void* instance = static_cast<void*>(component.component);
     const ClassInfo& cls = component.component->Class();
+    const FieldLayout& layout = cls.Layout(instance);
+    const auto entryAt = static_cast<std::uint32_t>(entryIndex);
+    const auto componentAt = static_cast<std::uint32_t>(componentIndex);
+    const std::size_t laterBefore = laterFields_.size();
+    referenceFields_.clear();
     for (SceneJson member : fields) {
-        const FieldInfo* field = cls.FindField(member.Key());
+        const FieldLayout::Named* field = layout.Find(member.Key());
         if (!field)
             FailField(entry, &component,
                       fmt::format("field {}: {} has no such field (its fields: {})", member.Key(), cls.name,
                                   FieldNames(cls)));
-        if (FieldLayout::HoldsReferences(*field->type))
-            laterFields_.push_back(
-                {static_cast<std::uint32_t>(entryIndex), static_cast<std::uint32_t>(componentIndex), field, member});
-        else
-            WriteField(entry, component, *field, member);
+        if (field->info->IsProperty()) {
+            if (field->holdsReferences)
+                laterFields_.push_back({entryAt, componentAt, field->info, member, true});
+            else
+                WriteField(entry, component, *field->info, member);
+            continue;
+        }
+        void* address = static_cast<char*>(instance) + field->offset;
+        if (field->holdsReferences) {
+            if (GivenTwice(field->info, laterBefore) || !ReadReferences(entryAt, componentAt, *field, address, member))
+                laterFields_.push_back({entryAt, componentAt, field->info, member, true});
+        } else if (!SceneFieldWriter::TryWritePlain(address, *field->info->type, member)) {
+            WriteField(entry, component, *field->info, member);
+        }
     }
 }
 
+bool SceneLoader::GivenTwice(const FieldInfo* field, std::size_t laterBefore) {
+    // A key given twice: the last value wins. Its earlier values are then set by the writer too, in
+    // order, instead of leaving references that wait to be written over the last value.
+    if (std::find(referenceFields_.begin(), referenceFields_.end(), field) == referenceFields_.end()) {
+        referenceFields_.push_back(field);
+        return false;
+    }
+    for (std::size_t i = laterBefore; i < laterFields_.size(); ++i)
+        if (laterFields_[i].field == field) laterFields_[i].whole = true;
+    return true;
+}
+
+bool SceneLoader::ReadReferences(std::uint32_t entryIndex, std::uint32_t componentIndex,
+                                 const FieldLayout::Named& field, void* address, SceneJson value) {
+    const TypeDesc& type = *field.info->type;
+    const bool isArray = type.Kind() == FieldKind::Array;
+    const TypeDesc& element = isArray ? *type.Element() : type;
+    const FieldKind kind = element.Kind();
+    if (kind != FieldKind::ObjectRef && kind != FieldKind::ComponentRef) return false;
+    const ClassInfo* componentClass = kind == FieldKind::ComponentRef ? field.referenced : nullptr;
+    if (kind == FieldKind::ComponentRef && !componentClass) return false;
+    if (isArray && !value.IsArray()) return false;
+
+    const auto later = static_cast<std::uint32_t>(laterFields_.size());
+    const std::size_t waitingBefore = laterRefs_.size();
+    auto setOne = [&](void* at, SceneJson ref) {
+        Handle& handle = Ref<Object>::HandleIn(at);
+        if (ref.IsNull()) {
+            handle = {};
+            return true;
+        }
+        std::string_view id;
+        if (!SceneFieldWriter::TryRefId(ref, id)) return false;
+        laterRefs_.push_back({&handle, componentClass, ids_.Refer(id), later});
+        return true;
+    };
+    bool fits = true;
+    if (isArray) {
+        type.Resize(address, value.Size());
+        std::size_t i = 0;
+        for (SceneJson item : value)
+            if (!(fits = setOne(type.At(address, i++), item))) break;
+    } else {
+        fits = setOne(address, value);
+    }
+    if (!fits) {
+        laterRefs_.resize(waitingBefore); // the writer sets the whole field at the end
+        return false;
+    }
+    if (laterRefs_.size() != waitingBefore)
+        laterFields_.push_back({entryIndex, componentIndex, field.info, value, false});
+    return true;
+}
+
+bool SceneLoader::Resolve(const SceneTarget* target, const ClassInfo* componentClass, Handle& handle) {
+    if (!target) return false;
+    if (!componentClass) {
+        if (target->component) return false;
+        handle = target->handle;
+        return true;
+    }
+    if (target->component) {
+        if (!target->cls->IsA(*componentClass)) return false;
+        handle = target->handle;
+        return true;
+    }
+    // An object's id for a component reference: its first component of the class (every object of
+    // the file has all of its components by now).
+    for (const auto& component : target->object->Components())
+        if (component->Class().IsA(*componentClass)) {
+            handle = component->GetHandle();
+            return true;
+        }
+    return false;
+}
+
 void SceneLoader::SetReferenceFields() {
-    for (const LaterField& later : laterFields_) {
+    // In file order; a reference that does not resolve goes to the writer with its whole field,
+    // which gives the message. The records and fields of the references a few places on are
+    // fetched ahead: they lie anywhere in the scene, and waiting for each in turn would be most of
+    // the time this takes.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kAhead && i < laterRefs_.size(); ++i) ids_.FetchRecord(laterRefs_[i].record);
+    std::size_t waiting = 0;
+    for (std::uint32_t f = 0; f < laterFields_.size(); ++f) {
+        const LaterField& later = laterFields_[f];
         const ObjectEntry& entry = entries_[later.entry];
-        WriteField(entry, entry.components[later.component], *later.field, later.value);
+        const ComponentEntry& component = components_[later.component];
+        if (later.whole) {
+            while (waiting < laterRefs_.size() && laterRefs_[waiting].field == f) ++waiting;
+            WriteField(entry, component, *later.field, later.value);
+            continue;
+        }
+        for (; waiting < laterRefs_.size() && laterRefs_[waiting].field == f; ++waiting) {
+            const LaterRef& ref = laterRefs_[waiting];
+            if (waiting + kAhead < laterRefs_.size()) {
+                ids_.FetchRecord(laterRefs_[waiting + kAhead].record);
+                __builtin_prefetch(laterRefs_[waiting + kAhead].handle, 1);
+            }
+            if (Resolve(ids_.At(ref.record), ref.componentClass, *ref.handle)) continue;
+            WriteField(entry, component, *later.field, later.value);
+            while (waiting < laterRefs_.size() && laterRefs_[waiting].field == f) ++waiting;
+            break;
+        }
     }
 }
 

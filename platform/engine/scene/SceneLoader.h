@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/reflection/FieldLayout.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneFieldWriter.h"
@@ -34,7 +35,6 @@ public:
 
 private:
     struct ComponentEntry {
-        SceneJson json;
         SceneJson fields;
         Component* component = nullptr;
         std::string_view type;
@@ -46,19 +46,33 @@ private:
         std::unique_ptr<GameObject> owned;
         GameObject* object = nullptr;
         bool isTemplate = false;
-        std::size_t item = 0; ///< position in its list, for messages about objects without an id
+        std::uint32_t firstComponent = 0; ///< its components' place in components_
+        std::size_t item = 0;             ///< position in its list, for messages about objects without an id
         std::string_view id;
         SceneJson parent;
         std::size_t parentEntry = kNoEntry;
-        std::vector<ComponentEntry> components;
     };
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
-    /// A field that may hold references, set once every id of the file is known.
+    /// A field that may hold references, set or finished once every id of the file is known:
+    /// through the writer (`whole`), or by the references of it still waiting in laterRefs_.
     struct LaterField {
         std::uint32_t entry;
-        std::uint32_t component;
+        std::uint32_t component; ///< its place in components_
         const FieldInfo* field;
         SceneJson value;
+        bool whole;
+    };
+    /// A reference of a field the loader sets itself, written once every id of the file is known.
+    struct LaterRef {
+        Handle* handle;                  ///< in the field
+        const ClassInfo* componentClass; ///< of a component reference; null for an object reference
+        std::uint32_t record;            ///< of its id in ids_
+        std::uint32_t field;             ///< its field in laterFields_
+    };
+    /// A component class as this file names it, found by name once per file.
+    struct NamedClass {
+        std::string_view name;
+        const ClassInfo* cls;
     };
     /// The values of an object's keys, in the order of kObjectKeys (absent views for missing keys).
     using ObjectMembers = std::array<SceneJson, 8>;
@@ -80,6 +94,7 @@ private:
     void ReadTransform(ObjectEntry& entry, SceneJson transform);
     void ReadComponents(ObjectEntry& entry, SceneJson list);
     void ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index);
+    const ClassInfo* FindClass(std::string_view name);
     void RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry, const ComponentEntry* component);
     void ResolveParents();
     void CheckForCycles() const;
@@ -87,6 +102,14 @@ private:
     void SetPlainFields(std::size_t entryIndex);
     void SetComponentPlainFields(std::size_t entryIndex, std::size_t componentIndex);
     void SetReferenceFields();
+    /// Lists the references of a field of the kinds the loader sets itself (a reference or an
+    /// array of them, not a property); false when the field goes to the writer instead.
+    /// True when the component's fields have given this reference field before.
+    bool GivenTwice(const FieldInfo* field, std::size_t laterBefore);
+    bool ReadReferences(std::uint32_t entryIndex, std::uint32_t componentIndex, const FieldLayout::Named& field,
+                        void* address, SceneJson value);
+    /// The target's handle for a reference field; false when the id was never given or does not fit.
+    static bool Resolve(const SceneTarget* target, const ClassInfo* componentClass, Handle& handle);
     void WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field, SceneJson value);
 
     template <std::size_t N>
@@ -103,7 +126,11 @@ private:
     std::string label_;
     const SceneComposer* composer_ = nullptr; ///< of a file that places others: names the file of an object
     std::vector<ObjectEntry> entries_;
+    std::vector<ComponentEntry> components_;
     std::vector<LaterField> laterFields_;
+    std::vector<LaterRef> laterRefs_;
+    std::vector<NamedClass> classes_;
+    std::vector<const FieldInfo*> referenceFields_; ///< of the component being read
     SceneIdTable ids_;
     SceneFieldWriter writer_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -280,6 +281,22 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
          "object 'p' (id p): active: expected true or false, found text \"yes\""},
         {"ObjectNotObject", R"({"objects": [{"id": "p"}, 7]})",
          "object (objects[1]): expected an object, found integer 7"},
+        // References are checked once every id is known: a broken value of a later object is
+        // reported first, and of two broken references the first in the file.
+        {"ReferenceBeforeValue",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"target": {"ref": "nobody"}}}]},)"
+         R"( {"id": "p", "components": [{"type": "Health", "fields": {"lives": "x"}}]}]})",
+         "object 'p' (id p), component Health, field lives: expected int, found text \"x\""},
+        {"FirstBrokenReference",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"stops": [{"ref": "p"}, 3]}}]},)"
+         R"( {"id": "p", "components": [{"type": "Patrol", "fields": {"target": {"ref": "nobody"}}}]}]})",
+         "object 'g' (id g), component Patrol, field stops[1]: expected a reference to GameObject ({\"ref\": \"id\"} "
+         "or null), found integer 3"},
+        {"ReferenceToLaterComponent",
+         R"({"objects": [{"id": "g", "components": [{"type": "Patrol", "fields": {"health": {"ref": "m"}}}]},)"
+         R"( {"id": "p", "components": [{"type": "Marker", "id": "m"}]}]})",
+         "object 'g' (id g), component Patrol, field health: expected a reference to Health, found component Marker "
+         "of 'p'"},
     };
 
     const auto folder = std::filesystem::path(testing::TempDir()) / "scene-loader-broken";
@@ -305,6 +322,52 @@ TEST_F(SceneLoaderTest, BrokenFilesGiveOneClearLineAndLeaveTheActiveSceneUntouch
         EXPECT_EQ(ObjectRegistry::LiveCount(), liveObjects);       // and nothing of the file left behind
     }
     EXPECT_EQ(engine.Assets().Count(), assets);
+}
+
+// A reference is set to the same target whether its id comes before or after it in the file, an
+// object's id in a component reference names its first component of the class, and of a key given
+// twice the last value wins.
+TEST_F(SceneLoaderTest, ReferencesReachIdsGivenBeforeOrAfterThemAndTheLastOfARepeatedKeyWins) {
+    const std::string text = R"({"objects": [
+        {"id": "a", "name": "A", "components": [{"type": "Health", "id": "ha"}]},
+        {"id": "b", "name": "B", "components": [{"type": "Patrol", "fields": {
+            "target": {"ref": "c"}, "health": {"ref": "c"}, "stops": [{"ref": "c"}, {"ref": "a"}, null, {"ref": "b"}],
+            "anchor": {"ref": "a"}}}]},
+        {"id": "c", "name": "C", "components": [{"type": "Marker"}, {"type": "Health"}, {"type": "Health", "id": "hc"},
+            {"type": "Patrol", "fields": {"target": {"ref": "d"}, "target": {"ref": "a"}, "health": {"ref": "ha"},
+                                          "health": {"ref": "hc"}, "stops": [{"ref": "d"}], "stops": []}}]},
+        {"id": "d", "name": "D", "components": [{"type": "Patrol", "fields": {
+            "target": {"ref": "a"}, "target": {"ref": "e"}, "stops": [{"ref": "a"}, {"ref": "e"}],
+            "stops": [{"ref": "e"}, {"ref": "e"}, {"ref": "d"}]}}]},
+        {"id": "e", "name": "E"}]})";
+    std::string error;
+    std::unique_ptr<Scene> scene = SceneLoader::ParseText(engine, text, "scenes/Refs.json", error);
+    ASSERT_NE(scene, nullptr) << error;
+    std::map<std::string, GameObject*> by;
+    for (Transform* root : scene->Roots()) by[root->GetGameObject().Name()] = &root->GetGameObject();
+    ASSERT_EQ(by.size(), 5u);
+
+    const Patrol& b = *by["B"]->Get<Patrol>();
+    EXPECT_EQ(b.target.Get(), by["C"]);
+    EXPECT_EQ(b.health.Get(), by["C"]->GetAll<Health>()[0]);
+    ASSERT_EQ(b.stops.size(), 4u);
+    EXPECT_EQ(b.stops[0].Get(), by["C"]);
+    EXPECT_EQ(b.stops[1].Get(), by["A"]);
+    EXPECT_FALSE(b.stops[2]);
+    EXPECT_EQ(b.stops[3].Get(), by["B"]);
+    EXPECT_EQ(b.anchor.Get(), &by["A"]->GetTransform());
+
+    const Patrol& c = *by["C"]->Get<Patrol>();
+    EXPECT_EQ(c.target.Get(), by["A"]);                      // a later id given first
+    EXPECT_EQ(c.health.Get(), by["C"]->GetAll<Health>()[1]); // by component id, the second given last
+    EXPECT_TRUE(c.stops.empty());
+
+    const Patrol& d = *by["D"]->Get<Patrol>();
+    EXPECT_EQ(d.target.Get(), by["E"]);
+    ASSERT_EQ(d.stops.size(), 3u);
+    EXPECT_EQ(d.stops[0].Get(), by["E"]);
+    EXPECT_EQ(d.stops[1].Get(), by["E"]);
+    EXPECT_EQ(d.stops[2].Get(), by["D"]);
 }
 
 // Ids, names, keys, types and found texts of a file reach the error line quoted, with control
