@@ -206,7 +206,7 @@ void Engine::TryEnable(Component& component) {
 
 void Engine::Disable(Component& component) {
     if (!component.BeginDisable()) return;
-    if (&component == &component.GetTransform()) return;
+    if (&component == &component.GetGameObject().GetTransform()) return;
     if (component.IsBehaviour()) RemoveFromLists(static_cast<Behaviour&>(component));
     GuardCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
