@@ -75,21 +75,36 @@ GameObject& Engine::Spawn(const GameObject& original) {
 
 GameObject& Engine::Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : scenes_.Active();
+    // Under the original's own subtree, the copy would join the tree it is being copied from: it is
+    // made top level and linked once it is complete, so that it copies the original as it was.
+    const bool underOriginal = parent && parent->IsChildOf(original.GetTransform());
     detail::CopyMap map;
-    GameObject& copy = copier_.CopyTree(original, parent, scene, map);
+    GameObject& copy = copier_.CopyTree(original, underOriginal ? nullptr : parent, scene, map);
+    if (underOriginal) {
+        scene.RemoveRoot(copy.GetTransform());
+        copy.GetTransform().AttachTo(*parent);
+    }
     copy.GetTransform().SetPosition(position);
     copy.GetTransform().SetRotation(rotation);
     ObjectCopier::RetargetReferences(map);
     // The copied objects come parents first, so one pass sets the flags a walk of the tree would.
-    ArenaVector<GameObject*> activated;
-    activated.reserve(map.CopiedObjects().size());
-    for (GameObject* o : map.CopiedObjects()) {
+    // Usually every copy comes to life, and the list of copies is the list to bring to life.
+    const std::span<GameObject* const> copies = map.CopiedObjects();
+    bool allActive = true;
+    for (GameObject* o : copies) {
         const Transform* p = o->GetTransform().Parent();
         const bool active = o->IsActiveSelf() && (!p || p->GetGameObject().IsActiveInHierarchy());
         o->SetActiveInHierarchy(active);
-        if (active) activated.push_back(o);
+        allActive = allActive && active;
     }
-    ApplyActivityChanges(activated);
+    ArenaVector<GameObject*> someActive;
+    if (!allActive) {
+        for (GameObject* o : copies)
+            if (o->IsActiveInHierarchy()) someActive.push_back(o);
+    }
+    const std::span<GameObject* const> activated = allActive ? copies : someActive;
+    index_.AddCopies(activated);
+    CallActivityCallbacks(activated);
     NameTagIndex::ShareBuckets(original, copy);
     return copy;
 }
@@ -191,7 +206,7 @@ void Engine::TryEnable(Component& component) {
 
 void Engine::Disable(Component& component) {
     if (!component.BeginDisable()) return;
-    if (&component == &component.GetTransform()) return;
+    if (&component == &component.GetGameObject().GetTransform()) return;
     if (component.IsBehaviour()) RemoveFromLists(static_cast<Behaviour&>(component));
     GuardCall(component, "OnDisable", [&] { component.OnDisable(); });
 }
@@ -238,8 +253,12 @@ void Engine::ApplyHierarchyActivity(GameObject& root) {
 }
 
 void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
-    // Flags are final for the whole subtree before the first callback, so callbacks see them all.
     index_.Update(changed);
+    CallActivityCallbacks(changed);
+}
+
+void Engine::CallActivityCallbacks(std::span<GameObject* const> changed) {
+    // Flags are final for the whole subtree before the first callback, so callbacks see them all.
     for (GameObject* o : changed) {
         const Ref<GameObject> alive(o);
         if (!alive) continue;

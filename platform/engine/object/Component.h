@@ -65,7 +65,8 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    /// Whether this component's own switch is on (behaviours have one; other components always are).
+    /// Whether this component's own switch is on: behaviours have one, and only theirs is asked;
+    /// other components always are.
     virtual bool IsSwitchedOn() const { return true; }
 
     /// Set by Behaviour, so that the frame loop need not ask the type system.
@@ -83,7 +84,8 @@ private:
         return true;
     }
     bool BeginEnable() {
-        if (!created_ || live_ || destroyed_ || !IsSwitchedOn()) return false;
+        // Only behaviours have a switch: the others (the transform of every object) skip the call.
+        if (!created_ || live_ || destroyed_ || (isBehaviour_ && !IsSwitchedOn())) return false;
         live_ = true;
         return true;
     }

@@ -38,6 +38,19 @@ void NameTagIndex::Add(GameObject& object) {
     Insert(*entry.tag, &object);
 }
 
+void NameTagIndex::AddCopies(std::span<GameObject* const> copies) {
+    for (GameObject* o : copies) {
+        Entry& entry = o->indexEntry_;
+        entry.indexed = true;
+        if (!entry.name) [[unlikely]]
+            entry.name = &byName_[o->Name()];
+        if (!entry.tag) [[unlikely]]
+            entry.tag = &byTag_[o->Tag()];
+        Insert(*entry.name, o);
+        Insert(*entry.tag, o);
+    }
+}
+
 void NameTagIndex::Remove(GameObject& object) {
     Entry& entry = object.indexEntry_;
     if (!entry.indexed) return;

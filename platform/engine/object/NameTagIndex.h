@@ -48,6 +48,9 @@ public:
     /// Objects whose active-in-hierarchy flag has just changed: in when active and not being
     /// destroyed, out otherwise.
     void Update(std::span<GameObject* const> changed);
+    /// Copies just spawned and active in the hierarchy. Each is the newest object, so it joins the
+    /// back of the buckets it shares with its original, with no pass for leaving objects.
+    void AddCopies(std::span<GameObject* const> copies);
     /// Takes many objects out with one pass over each bucket they are in, instead of one search
     /// and shift per object (a frame that destroys hundreds of copies of one template, an unload).
     void RemoveMany(std::span<GameObject* const> objects);

@@ -87,25 +87,33 @@ void RetargetValue(void* field, const TypeDesc& type, const detail::CopyMap& map
 
 GameObject& ObjectCopier::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                                    detail::CopyMap& map) const {
-    // Depth first, children in order, as a recursion would copy them, but with the originals still
-    // to copy in a list instead of on the call stack: a hierarchy may be deeper than the stack.
-    struct Pending {
-        const Transform* original;
-        Transform* parentOfCopy;
-    };
-    ArenaVector<Pending> pending;
-    pending.reserve(16);
-    pending.push_back({&original.GetTransform(), parent});
-    GameObject* top = nullptr;
-    while (!pending.empty()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        GameObject& copy = CopyObject(next.original->GetGameObject(), next.parentOfCopy, scene, map);
-        if (!top) top = &copy;
-        const auto children = next.original->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, &copy.GetTransform()});
+    // Depth first, children in order, as a recursion would copy them, but with neither the call
+    // stack nor a list of originals to copy: a hierarchy may be deeper than the stack, and a spawn
+    // should not allocate for its walk. The copies show the way: the copy of an original's parent
+    // is the copy's parent, and the children that copy has so far say which original comes next.
+    const Transform* from = &original.GetTransform();
+    Transform* to = &CopyObject(original, parent, scene, map).GetTransform();
+    const Transform* const top = to;
+    for (;;) {
+        const Transform* next = nullptr; // the next original to copy, under `under`
+        Transform* under = nullptr;
+        if (!from->children_.empty()) {
+            next = from->children_.front();
+            under = to;
+        } else {
+            for (; to != top; from = from->parent_, to = to->parent_) {
+                const std::size_t copied = to->parent_->children_.size();
+                if (copied < from->parent_->children_.size()) {
+                    next = from->parent_->children_[copied];
+                    under = to->parent_;
+                    break;
+                }
+            }
+            if (!next) return top->GetGameObject();
+        }
+        from = next;
+        to = &CopyObject(next->GetGameObject(), under, scene, map).GetTransform();
     }
-    return *top;
 }
 
 const FieldLayout& ObjectCopier::CopyFields(const Component& from, Component& to) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 using namespace pv;
@@ -73,6 +77,51 @@ TEST_F(ObjectModelTest, SpawnCopiesTheTreeAndPointsInternalReferencesIntoTheCopy
     EXPECT_EQ(g.target.Get(), &post);
 }
 
+// A subtree's names, depth first: "name(child child)".
+std::string Shape(const Transform& t) {
+    std::string out = t.GetGameObject().Name();
+    if (t.ChildCount() == 0) return out;
+    out += '(';
+    for (int i = 0; i < t.ChildCount(); ++i) out += (i ? " " : "") + Shape(*t.GetChild(i));
+    return out + ')';
+}
+
+TEST_F(ObjectModelTest, SpawnCopiesABranchingTreeInHierarchyOrderAndUnderItsOwnPartsAsItWas) {
+    GameObject& root = engine.CreateObject("root");
+    auto part = [&](const char* name, GameObject& parent) -> GameObject& {
+        GameObject& o = engine.CreateObject(name, &parent.GetTransform());
+        o.SetTag("Part");
+        return o;
+    };
+    root.SetTag("Part");
+    GameObject& a = part("a", root);
+    part("a1", a);
+    GameObject& a2 = part("a2", a);
+    part("a21", a2);
+    part("b", root);
+    part("c1", part("c", root));
+    const std::string shape = "root(a(a1 a2(a21)) b c(c1))";
+    ASSERT_EQ(Shape(root.GetTransform()), shape);
+
+    GameObject& copy = engine.Spawn(root);
+    EXPECT_EQ(Shape(copy.GetTransform()), shape);
+    // The copies are made, and so indexed, in hierarchy order.
+    std::vector<std::string> order;
+    for (GameObject* o : engine.FindAllWithTag("Part"))
+        if (o->GetTransform().IsChildOf(copy.GetTransform())) order.push_back(o->Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "a2", "a21", "b", "c", "c1"}));
+
+    // Under one of the original's own parts, the copy is of the tree as it was before the spawn.
+    GameObject& inner = engine.Spawn(root, {0, 0, 0}, Quat{1, 0, 0, 0}, &a2.GetTransform());
+    EXPECT_EQ(Shape(inner.GetTransform()), shape);
+    EXPECT_EQ(inner.GetTransform().Parent(), &a2.GetTransform());
+    EXPECT_EQ(Shape(root.GetTransform()), "root(a(a1 a2(a21 " + shape + ")) b c(c1))");
+    EXPECT_TRUE(inner.IsActiveInHierarchy());
+    const auto roots = engine.LoadedScenes()[0]->Roots();
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), &inner.GetTransform()), 0);
+    EXPECT_EQ(roots.size(), 2u); // the original and the first copy
+}
+
 // Bigger than a spawn's first table and than an object's inline component slots: both grow.
 TEST_F(ObjectModelTest, SpawnOfALargeTemplateKeepsComponentOrderReferencesAndInactiveParts) {
     GameObject& templ = engine.CreateTemplate("Squad");
@@ -111,6 +160,8 @@ TEST_F(ObjectModelTest, SpawnOfALargeTemplateKeepsComponentOrderReferencesAndIna
     GameObject& sleeper = copy.GetTransform().GetChild(7)->GetGameObject();
     EXPECT_FALSE(sleeper.IsActiveInHierarchy());
     EXPECT_FALSE(sleeper.Get<Guard>()->IsCreated());
+    EXPECT_EQ(engine.Find("m7"), nullptr); // inactive copies stay out of the index
+    EXPECT_EQ(engine.Find("m8"), &copy.GetTransform().GetChild(8)->GetGameObject());
     EXPECT_TRUE(last.Get<Guard>()->IsCreated());
 
     // Removing a component from the long list keeps the others in order.
