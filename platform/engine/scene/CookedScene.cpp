@@ -1,5 +1,6 @@
 #include "platform/engine/scene/CookedScene.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace pv {
@@ -25,21 +27,6 @@ namespace {
 constexpr char kMagic[8] = {'P', 'V', 'C', 'O', 'O', 'K', 'E', 'D'};
 constexpr std::uint32_t kByteOrder = 0x01020304u; // another byte order reads it differently
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 31;
-
-// Every field is 4 or 8 bytes wide, so the layout has no padding whichever the compiler.
-struct Header {
-    char magic[8];
-    std::uint32_t version;
-    std::uint32_t nodeSize;
-    std::uint32_t byteOrder;
-    std::uint32_t reserved;
-    std::uint64_t metaBytes;
-    std::uint64_t nodeBytes;
-    std::uint64_t textBytes;
-    std::uint64_t escapedBytes;
-    std::uint64_t checksum; ///< of everything after the header
-};
-static_assert(sizeof(Header) == 64);
 
 // The list of files, their stamps and the chains of files is written as lengths and bytes.
 class MetaWriter {
@@ -61,7 +48,7 @@ private:
 // Reads what MetaWriter wrote; any read past the end leaves it failed (and reads zeros).
 class MetaReader {
 public:
-    explicit MetaReader(std::span<const char> bytes) : bytes_(bytes) {}
+    explicit MetaReader(std::string_view bytes) : bytes_(bytes) {}
     template <typename T>
     T Get() {
         T value{};
@@ -89,7 +76,7 @@ private:
         at_ += count;
         return true;
     }
-    std::span<const char> bytes_;
+    std::string_view bytes_;
     std::size_t at_ = 0;
     bool failed_ = false;
 };
@@ -102,25 +89,27 @@ std::uint64_t Word(const char* at) {
     return word;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::uintmax_t>(info.st_size) <= kMaxFileBytes;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ::ssize_t got = ::read(file, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += static_cast<std::size_t>(got);
+// Fills every part from the file, going on after a short read.
+bool ReadParts(int file, std::span<iovec> parts) {
+    std::size_t first = 0;
+    while (first < parts.size()) {
+        if (parts[first].iov_len == 0) {
+            ++first;
+            continue;
         }
-        ok = done == bytes.size();
+        const ::ssize_t got = ::readv(file, &parts[first], static_cast<int>(parts.size() - first));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        auto left = static_cast<std::size_t>(got);
+        while (left > 0) {
+            const std::size_t taken = std::min(left, parts[first].iov_len);
+            parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + taken;
+            parts[first].iov_len -= taken;
+            left -= taken;
+            if (parts[first].iov_len == 0) ++first;
+        }
     }
-    ::close(file);
-    return ok;
+    return true;
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -142,31 +131,40 @@ class CookedScene::NodeCheck {
 public:
     using Node = SceneDocument::Node;
     NodeCheck(std::span<const Node> nodes, std::string_view text, std::string_view escaped)
-        : nodes_(nodes), text_(text), escaped_(escaped), seen_(nodes.size(), false) {}
+        : nodes_(nodes), text_(text), escaped_(escaped), lastQuote_(text.rfind('"')), seen_(nodes.size(), 0) {}
 
     bool Run() {
         struct Open {
             std::uint32_t node;
-            std::size_t depth;
+            std::uint32_t depth;
         };
-        std::vector<Open> stack{{0, 0}};
-        seen_[0] = true;
-        if (nodes_[0].key != SceneDocument::kNoKey || nodes_[0].Next() != SceneDocument::kNone) return false;
+        std::vector<Open> stack;
+        stack.reserve(64);
+        stack.push_back({0, 0});
+        seen_[0] = 1;
+        const Node& root = nodes_[0];
+        if (root.key != SceneDocument::kNoKey || root.Next() != SceneDocument::kNone || !ValueIsSound(root))
+            return false;
+        // Containers wait on the stack; other values are checked as their list is walked.
         while (!stack.empty()) {
             const Open open = stack.back();
             stack.pop_back();
             const Node& node = nodes_[open.node];
-            if (!ValueIsSound(node)) return false;
             if (!node.IsContainer()) continue;
             if (open.depth >= SceneDocument::kMaxDepth) return false;
             const bool object = node.GetKind() == SceneDocument::Kind::Object;
             std::uint32_t count = 0;
             for (std::uint32_t child = node.span.first; child != SceneDocument::kNone; child = nodes_[child].Next()) {
                 if (child >= nodes_.size() || seen_[child]) return false;
-                seen_[child] = true;
-                if (object ? !KeyIsSound(nodes_[child]) : nodes_[child].key != SceneDocument::kNoKey) return false;
+                seen_[child] = 1;
+                const Node& value = nodes_[child];
+                // Object members need a key; a key elsewhere is never asked for, but must still be sound.
+                if ((object || value.key != SceneDocument::kNoKey) && !KeyIsSound(value)) return false;
+                if (value.IsContainer())
+                    stack.push_back({child, open.depth + 1});
+                else if (!ValueIsSound(value))
+                    return false;
                 ++count;
-                stack.push_back({child, open.depth + 1});
             }
             if (count != node.span.count) return false;
         }
@@ -206,13 +204,28 @@ private:
             std::memcpy(&length, escaped_.data() + at, sizeof length);
             return length <= escaped_.size() - at - sizeof length;
         }
-        // A key in the text runs to the next quote: there must be one.
-        return node.key < text_.size() && text_.find('"', node.key) != std::string_view::npos;
+        // A key in the text runs to the next quote: there must be one after it.
+        return lastQuote_ != std::string_view::npos && node.key <= lastQuote_;
     }
 
     std::span<const Node> nodes_;
     std::string_view text_, escaped_;
-    std::vector<bool> seen_;
+    std::size_t lastQuote_;
+    std::vector<std::uint8_t> seen_; ///< bytes, not bits: a byte is cheaper to test and set
+};
+
+// Every field is 4 or 8 bytes wide, so the layout has no padding whichever the compiler.
+struct CookedScene::Header {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t nodeSize;
+    std::uint32_t byteOrder;
+    std::uint32_t reserved;
+    std::uint64_t metaBytes;
+    std::uint64_t nodeBytes;
+    std::uint64_t textBytes;
+    std::uint64_t escapedBytes;
+    std::uint64_t checksum; ///< of the checksums of the four sections
 };
 
 std::atomic<unsigned> CookedScene::written_{0};
@@ -294,49 +307,79 @@ std::string CookedScene::Cook(const std::string& file, const std::string& dataFo
     out.append(reinterpret_cast<const char*>(composed.nodes_.data()), nodeBytes);
     out += composed.text_;
     out += composed.escaped_;
-    header.checksum = Checksum(std::span<const char>(out).subspan(sizeof header));
+    header.checksum = SectionsChecksum(meta, std::string_view(out).substr(sizeof header + meta.size(), nodeBytes),
+                                       composed.text_, composed.escaped_);
     std::memcpy(out.data(), &header, sizeof header);
     return out;
+}
+
+std::uint64_t CookedScene::SectionsChecksum(std::string_view meta, std::string_view nodes, std::string_view text,
+                                            std::string_view escaped) {
+    // Section by section, so that a load can read each one straight into its buffer.
+    const std::uint64_t sums[4] = {Checksum(meta), Checksum(nodes), Checksum(text), Checksum(escaped)};
+    return Checksum(std::span<const char>(reinterpret_cast<const char*>(sums), sizeof sums));
+}
+
+bool CookedScene::CheckHeader(std::span<const char> bytes, std::uint64_t fileSize, Header& header, std::string& why) {
+    static_assert(sizeof(Header) == 64);
+    if (bytes.size() < sizeof header) {
+        why = "too short";
+        return false;
+    }
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) {
+        why = "not a cooked scene";
+        return false;
+    }
+    if (header.version != kFormatVersion || header.nodeSize != sizeof(SceneDocument::Node) ||
+        header.byteOrder != kByteOrder) {
+        why = fmt::format("of another format (version {})", header.version);
+        return false;
+    }
+    const std::uint64_t body = fileSize - sizeof header;
+    // Each size on its own first, so that their sum cannot wrap around.
+    if (header.metaBytes > body || header.nodeBytes > body || header.textBytes > body || header.escapedBytes > body ||
+        header.metaBytes + header.nodeBytes + header.textBytes + header.escapedBytes != body) {
+        why = "truncated or of the wrong size";
+        return false;
+    }
+    if (header.nodeBytes % sizeof(SceneDocument::Node) != 0 || header.nodeBytes == 0 ||
+        header.nodeBytes / sizeof(SceneDocument::Node) > SceneDocument::kMaxNodes ||
+        header.textBytes > SceneDocument::kMaxTextSize || header.escapedBytes > SceneDocument::kMaxTextSize) {
+        why = "damaged (section sizes)";
+        return false;
+    }
+    return true;
 }
 
 std::optional<SceneComposer::Kept> CookedScene::Uncook(std::span<const char> bytes, const std::string& file,
                                                        const std::string& dataFolder, std::string& why) {
     why.clear();
     Header header{};
-    if (bytes.size() < sizeof header) {
-        why = "too short";
-        return std::nullopt;
-    }
-    std::memcpy(&header, bytes.data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) {
-        why = "not a cooked scene";
-        return std::nullopt;
-    }
-    if (header.version != kFormatVersion || header.nodeSize != sizeof(SceneDocument::Node) ||
-        header.byteOrder != kByteOrder) {
-        why = fmt::format("of another format (version {})", header.version);
-        return std::nullopt;
-    }
-    const std::uint64_t body = bytes.size() - sizeof header;
-    // Each size on its own first, so that their sum cannot wrap around.
-    if (header.metaBytes > body || header.nodeBytes > body || header.textBytes > body || header.escapedBytes > body ||
-        header.metaBytes + header.nodeBytes + header.textBytes + header.escapedBytes != body) {
-        why = "truncated or of the wrong size";
-        return std::nullopt;
-    }
-    const auto rest = bytes.subspan(sizeof header);
-    if (Checksum(rest) != header.checksum) {
+    if (!CheckHeader(bytes, bytes.size(), header, why)) return std::nullopt;
+    const char* at = bytes.data() + sizeof header;
+    const std::string_view meta(at, header.metaBytes);
+    at += header.metaBytes;
+    auto document = std::make_shared<SceneDocument>();
+    document->nodes_.resize(header.nodeBytes / sizeof(SceneDocument::Node));
+    std::memcpy(document->nodes_.data(), at, header.nodeBytes);
+    at += header.nodeBytes;
+    document->text_.assign(at, header.textBytes);
+    document->escaped_.assign(at + header.textBytes, header.escapedBytes);
+    return FromSections(header, meta, std::move(document), file, dataFolder, why);
+}
+
+std::optional<SceneComposer::Kept> CookedScene::FromSections(const Header& header, std::string_view meta,
+                                                             std::shared_ptr<SceneDocument> document,
+                                                             const std::string& file, const std::string& dataFolder,
+                                                             std::string& why) {
+    const std::string_view nodes(reinterpret_cast<const char*>(document->nodes_.data()), header.nodeBytes);
+    if (SectionsChecksum(meta, nodes, document->text_, document->escaped_) != header.checksum) {
         why = "damaged (checksum)";
         return std::nullopt;
     }
-    const std::size_t nodeCount = header.nodeBytes / sizeof(SceneDocument::Node);
-    if (header.nodeBytes % sizeof(SceneDocument::Node) != 0 || nodeCount == 0 || nodeCount > SceneDocument::kMaxNodes ||
-        header.textBytes > SceneDocument::kMaxTextSize || header.escapedBytes > SceneDocument::kMaxTextSize) {
-        why = "damaged (section sizes)";
-        return std::nullopt;
-    }
-
-    MetaReader get(rest.subspan(0, header.metaBytes));
+    const std::size_t nodeCount = document->nodes_.size();
+    MetaReader get(meta);
     const std::string cookedFile = get.GetText();
     const std::string cookedFolder = get.GetText();
     if (!get.Failed() && (cookedFile != file || cookedFolder != dataFolder)) {
@@ -380,12 +423,6 @@ std::optional<SceneComposer::Kept> CookedScene::Uncook(std::span<const char> byt
     for (const auto& f : files)
         if (!(SceneComposer::StampOf(f.path) == f.stamp)) return std::nullopt;
 
-    auto document = std::make_shared<SceneDocument>();
-    document->nodes_.resize(nodeCount);
-    std::memcpy(document->nodes_.data(), rest.data() + header.metaBytes, header.nodeBytes);
-    const char* texts = rest.data() + header.metaBytes + header.nodeBytes;
-    document->text_.assign(texts, header.textBytes);
-    document->escaped_.assign(texts + header.textBytes, header.escapedBytes);
     if (!NodeCheck(document->nodes_, document->text_, document->escaped_).Run()) {
         why = "damaged (nodes)";
         return std::nullopt;
@@ -398,16 +435,50 @@ std::optional<SceneComposer::Kept> CookedScene::Load(Engine& engine, const std::
     const std::string& folder = engine.Scenes().CacheFolder();
     if (folder.empty()) return std::nullopt;
     const std::string path = CacheFileOf(folder, file);
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return std::nullopt; // none yet
     std::string why;
-    auto kept = Uncook(bytes, file, engine.Scenes().DataFolder(), why);
+    auto kept = Read(path, file, engine.Scenes().DataFolder(), why);
     if (!kept) {
         if (!why.empty())
             engine.GetLog().Info(fmt::format("Cooked scene {} is {}: composing {} from its files", path, why, file));
         return std::nullopt;
     }
     SceneComposer::Keep(file, engine.Scenes().DataFolder(), *kept);
+    return kept;
+}
+
+std::optional<SceneComposer::Kept> CookedScene::Read(const std::string& path, const std::string& file,
+                                                     const std::string& dataFolder, std::string& why) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return std::nullopt; // none yet
+    // The header first, then each section straight into the buffer it stays in (kept from earlier
+    // documents when there are some): one read for all of them.
+    std::optional<SceneComposer::Kept> kept;
+    struct stat info {};
+    char headerBytes[sizeof(Header)] = {};
+    Header header{};
+    ::ssize_t got = -1;
+    if (::fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
+        got = ::read(in, headerBytes, sizeof headerBytes);
+        if (got < 0) got = 0;
+    }
+    if (got >= 0 && CheckHeader(std::span<const char>(headerBytes, static_cast<std::size_t>(got)),
+                                static_cast<std::uint64_t>(info.st_size), header, why)) {
+        std::string meta(header.metaBytes, '\0');
+        auto document = std::make_shared<SceneDocument>();
+        document->nodes_ = SceneDocument::TakeNodes();
+        document->nodes_.resize(header.nodeBytes / sizeof(SceneDocument::Node));
+        document->text_ = SceneDocument::TextBuffer(header.textBytes);
+        document->escaped_.resize(header.escapedBytes);
+        iovec parts[4] = {{meta.data(), meta.size()},
+                          {document->nodes_.data(), header.nodeBytes},
+                          {document->text_.data(), document->text_.size()},
+                          {document->escaped_.data(), document->escaped_.size()}};
+        if (ReadParts(in, parts))
+            kept = FromSections(header, meta, std::move(document), file, dataFolder, why);
+        else
+            why = "truncated (could not be read)";
+    }
+    ::close(in);
     return kept;
 }
 

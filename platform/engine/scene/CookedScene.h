@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,7 +47,20 @@ public:
     static std::uint64_t Checksum(std::span<const char> bytes);
 
 private:
+    struct Header;
     class NodeCheck;
+    static std::uint64_t SectionsChecksum(std::string_view meta, std::string_view nodes, std::string_view text,
+                                          std::string_view escaped);
+    /// Checks the header of a file of `fileSize` bytes: magic, format, section sizes that add up.
+    static bool CheckHeader(std::span<const char> bytes, std::uint64_t fileSize, Header& header, std::string& why);
+    static std::optional<SceneComposer::Kept> Read(const std::string& path, const std::string& file,
+                                                   const std::string& dataFolder, std::string& why);
+    /// Checks the sections read into `document` (and `meta`) against the header, the files' stamps
+    /// and each other.
+    static std::optional<SceneComposer::Kept> FromSections(const Header& header, std::string_view meta,
+                                                           std::shared_ptr<SceneDocument> document,
+                                                           const std::string& file, const std::string& dataFolder,
+                                                           std::string& why);
     static std::atomic<unsigned> written_; ///< numbers the temporary files of this process
 };
 

@@ -199,7 +199,13 @@ TEST_F(CookedSceneTest, ADamagedCookedFileIsPassedOverWithOneLineAndWrittenAgain
     const auto resealed = [&](std::size_t at, std::uint32_t value) {
         std::string bytes = good;
         std::memcpy(bytes.data() + at, &value, sizeof value);
-        const std::uint64_t sum = CookedScene::Checksum(std::span<const char>(bytes).subspan(kHeader));
+        const std::span<const char> all(bytes);
+        const std::uint64_t sums[4] = {CookedScene::Checksum(all.subspan(kHeader, metaBytes)),
+                                       CookedScene::Checksum(all.subspan(nodes, nodeBytes)),
+                                       CookedScene::Checksum(all.subspan(text, textBytes)),
+                                       CookedScene::Checksum(all.subspan(escaped))};
+        const std::uint64_t sum =
+            CookedScene::Checksum(std::span<const char>(reinterpret_cast<const char*>(sums), sizeof sums));
         std::memcpy(bytes.data() + 56, &sum, sizeof sum);
         return bytes;
     };
