@@ -26,7 +26,6 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'V', 'C', 'O', 'O', 'K', 'E', 'D'};
 constexpr std::uint32_t kByteOrder = 0x01020304u; // another byte order reads it differently
-constexpr std::size_t kMaxFileBytes = std::size_t{1} << 31;
 
 // The list of files, their stamps and the chains of files is written as lengths and bytes.
 class MetaWriter {

@@ -45,7 +45,10 @@ void Describe(const Transform& t, const std::string& path, std::string& out) {
     const std::string here = path + "/" + object.Name();
     const Vec3 p = t.LocalPosition();
     out += fmt::format("{} ({} {} {}) {}", here, p.x, p.y, p.z, object.IsActiveSelf());
-    for (const auto& component : object.Components()) out += " " + std::string(typeid(*component).name());
+    for (const auto& component : object.Components()) {
+        const Component& c = *component;
+        out += " " + std::string(typeid(c).name());
+    }
     if (const auto* health = object.Get<Health>())
         out += fmt::format(" health {} {}", health->maxHealth, health->lives);
     out += '\n';
@@ -89,7 +92,10 @@ protected:
         engine.Scenes().SetCacheFolder(cache.string());
         SceneComposer::ForgetKept();
     }
-    void TearDown() override { SceneComposer::ForgetKept(); }
+    void TearDown() override {
+        SceneComposer::ForgetKept();
+        std::filesystem::remove_all(cache);
+    }
 
     // A load as the first of a new process: nothing kept in memory.
     std::string LoadAsNewProcess(const std::string& file) {
