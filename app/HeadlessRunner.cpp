@@ -49,6 +49,7 @@ bool HeadlessRunner::Prepare() {
         return false;
     }
     engine_->Scenes().SetDataFolder(settings_.dataDir);
+    if (!settings_.userDir.empty()) engine_->Scenes().SetCacheFolder(settings_.userDir + "/cache/scenes");
     std::string error;
     if (!engine_->Scenes().LoadBuildList(error)) {
         err_ << QuotedText::Escaped(error) << '\n';

@@ -13,6 +13,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/scene/CookedScene.h"
 #include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneJson.h"
@@ -126,6 +127,36 @@ void BM_GameplaySceneFromItsFilesFirstLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(scene);
     }
 }
+// The first load of a process that finds the scene cooked by an earlier one: stat the 25 files,
+// read the cooked file, check it, build.
+void BM_GameplaySceneFirstLoadFromCooked(benchmark::State& state) {
+    Engine engine;
+    app::GameSetup::RegisterClasses(engine);
+    engine.Scenes().SetDataFolder(kRoot);
+    const std::string cache = (std::filesystem::temp_directory_path() / "pvgame_bench_cooked").string();
+    std::filesystem::remove_all(cache);
+    engine.Scenes().SetCacheFolder(cache);
+    SceneComposer::ForgetKept();
+    std::string error;
+    if (!SceneLoader::Parse(engine, kScene, error)) { // composes and cooks
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        SceneComposer::ForgetKept(); // as in a new process
+        auto scene = SceneLoader::Parse(engine, kScene, error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(scene);
+    }
+    if (!CookedScene::Load(engine, kScene)) state.SkipWithError("the cooked file was not used");
+    SceneComposer::ForgetKept();
+    state.counters["cooked bytes"] =
+        static_cast<double>(std::filesystem::file_size(CookedScene::CacheFileOf(cache, kScene)));
+}
+
 void BM_GameplaySceneAsOneFile(benchmark::State& state) {
     static const std::string single = WriteSingleFile();
     ParseLoop(state, single);
@@ -151,4 +182,5 @@ void BM_GameplaySceneComposeOnly(benchmark::State& state) {
 BENCHMARK(BM_GameplaySceneAsOneFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameplaySceneFromItsFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameplaySceneFromItsFilesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameplaySceneFirstLoadFromCooked)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameplaySceneComposeOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);

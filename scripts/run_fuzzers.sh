@@ -7,7 +7,7 @@ build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
-for corpus in scene scenario cipher image config; do
+for corpus in scene scenario cipher image config cooked; do
   work="$build/fuzz-work/$corpus"
   crashes="$build/fuzz-crashes/$corpus"
   mkdir -p "$work" "$crashes"

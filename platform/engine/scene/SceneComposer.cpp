@@ -125,9 +125,43 @@ void SceneComposer::Keep(const std::string& file, const std::string& dataFolder,
                          std::unique_ptr<SceneComposer> composer, SceneDocument document) {
     // The files' views are not needed any more; their names and chains are, for messages.
     for (auto& source : composer->sources_) source->objects = source->templates = source->values = SceneJson();
+    Keep(file, dataFolder, Kept{std::move(composer), std::make_shared<const SceneDocument>(std::move(document))});
+}
+
+void SceneComposer::Keep(const std::string& file, const std::string& dataFolder, Kept kept) {
     const std::scoped_lock lock(keptMutex_);
     if (kept_.size() >= kMaxKept) kept_.clear();
-    kept_[dataFolder + '\n' + file] = {std::move(composer), std::make_shared<const SceneDocument>(std::move(document))};
+    kept_[dataFolder + '\n' + file] = std::move(kept);
+}
+
+void SceneComposer::ForgetKept() {
+    const std::scoped_lock lock(keptMutex_);
+    kept_.clear();
+}
+
+std::vector<SceneComposer::FileRecord> SceneComposer::Files() const {
+    std::vector<FileRecord> files;
+    files.reserve(sources_.size());
+    for (const auto& source : sources_) files.push_back({source->path, source->label, source->stamp});
+    return files;
+}
+
+std::unique_ptr<SceneComposer>
+SceneComposer::FromRecords(std::string dataFolder, const std::vector<FileRecord>& files,
+                           std::vector<std::string> chains,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>> objectFiles) {
+    auto composer = std::make_unique<SceneComposer>(std::move(dataFolder));
+    for (const FileRecord& file : files) {
+        auto source = std::make_unique<Source>();
+        source->path = file.path;
+        source->label = file.label;
+        source->stamp = file.stamp;
+        composer->sources_.push_back(std::move(source));
+    }
+    composer->chains_ = std::move(chains);
+    composer->objectFiles_.reserve(objectFiles.size());
+    for (auto [node, chain] : objectFiles) composer->objectFiles_.push_back({node, chain});
+    return composer;
 }
 
 bool SceneComposer::Needed(SceneJson root) {

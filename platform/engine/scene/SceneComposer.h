@@ -44,12 +44,17 @@ public:
     static std::optional<Kept> FindCurrent(const std::string& file, const std::string& dataFolder);
     static void Keep(const std::string& file, const std::string& dataFolder, std::unique_ptr<SceneComposer> composer,
                      SceneDocument document);
+    static void Keep(const std::string& file, const std::string& dataFolder, Kept kept);
+    /// Drops every kept composition, so that the next load of each file is a first load again (as
+    /// in a new process: tests and benchmarks).
+    static void ForgetKept();
 
     /// The chain of files an object (an element of "objects" or "templates") of the composed
     /// document comes from, for messages ("scenes/PV_GamePlay.json > scenes/levels/Level03.json").
     std::string FilesOf(SceneJson object) const;
 
 private:
+    friend class CookedScene; // writes a composition to disk and makes one from what it wrote
     static constexpr std::size_t kMaxKept = 8;
     struct FileStamp {
         bool regular = false;
@@ -59,6 +64,17 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const std::string& path);
+    /// A file of a composition, as a cooked one keeps it.
+    struct FileRecord {
+        std::string path;
+        std::string label;
+        FileStamp stamp;
+    };
+    std::vector<FileRecord> Files() const;
+    /// A composer that only answers FilesOf, for a composition read back from disk.
+    static std::unique_ptr<SceneComposer> FromRecords(std::string dataFolder, const std::vector<FileRecord>& files,
+                                                      std::vector<std::string> chains,
+                                                      std::vector<std::pair<std::uint32_t, std::uint32_t>> objectFiles);
     enum class FileRead { Read, Missing, Failed };
     /// Appends the whole file to `text` and tells its stamp (one open, one stat of the open file).
     static FileRead ReadFileInto(const std::string& path, std::string& text, FileStamp& stamp);

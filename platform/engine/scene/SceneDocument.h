@@ -45,6 +45,7 @@ private:
     friend class SceneJson;
     friend class SceneDocumentReader;
     friend class SceneComposer;               // writes composed documents node by node
+    friend class CookedScene;                 // writes a document's buffers to disk and reads them back
     static constexpr std::uint32_t kNone = 0; // node 0 is the root, never a child or sibling
 
     /// Text offsets with this bit set are in escaped_ (strings that held escapes, and keys and

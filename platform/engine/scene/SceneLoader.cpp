@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/QuotedText.h"
 #include "platform/engine/reflection/FieldLayout.h"
+#include "platform/engine/scene/CookedScene.h"
 #include "platform/engine/scene/SceneComposer.h"
 #include "platform/engine/scene/SceneDocument.h"
 #include "platform/engine/scene/SceneFileError.h"
@@ -72,6 +73,7 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
 std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {
     if (auto kept = SceneComposer::FindCurrent(file, engine.Scenes().DataFolder()))
         return LoadKept(engine, *kept, file, error);
+    if (auto cooked = CookedScene::Load(engine, file)) return LoadKept(engine, *cooked, file, error);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = LabelOf(engine, file) + ": cannot be read (no such file)";
@@ -121,7 +123,10 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, std::string text, const
         SceneDocument composed = composer->Compose(std::move(doc), fileName, label);
         loader.composer_ = composer.get();
         auto scene = loader.Build(composed.Root(), sceneName);
-        if (keep) SceneComposer::Keep(fileName, folder, std::move(composer), std::move(composed));
+        if (keep) {
+            CookedScene::Save(engine, fileName, *composer, composed);
+            SceneComposer::Keep(fileName, folder, std::move(composer), std::move(composed));
+        }
         return scene;
     });
 }

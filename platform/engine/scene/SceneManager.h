@@ -33,6 +33,9 @@ public:
 
     void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
     const std::string& DataFolder() const { return dataFolder_; }
+    /// Where composed scenes are kept between runs (see CookedScene); empty: nowhere.
+    void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
+    const std::string& CacheFolder() const { return cacheFolder_; }
     void SetBuildList(std::vector<BuildEntry> list) { buildList_ = std::move(list); }
     /// Reads scenes/build.json of the data folder; false with a message when it is missing or broken.
     bool LoadBuildList(std::string& error);
@@ -77,6 +80,7 @@ private:
 
     Engine& engine_;
     std::string dataFolder_;
+    std::string cacheFolder_;
     std::vector<BuildEntry> buildList_;
     SceneParser parser_;
     std::unique_ptr<Scene> active_;
