@@ -30,7 +30,7 @@ sanitize:
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVGAME_FUZZ=ON -DPVGAME_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_scene fuzz_scenario fuzz_cipher fuzz_image fuzz_config
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_scene fuzz_scenario fuzz_cipher fuzz_image fuzz_config fuzz_cooked
 	@scripts/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # The whole benchmark suite and its peers; writes the figures' table of bench/README.md.
