@@ -16,14 +16,33 @@
 using namespace pv;
 using namespace pv::app;
 
+namespace {
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// An engine whose audio service plays through SDL_mixer, reading the project's own files.
+class SdlAudioBackendInEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
+        std::string error;
+        auto opened = SdlAudioBackend::Open(engine, error);
+        ASSERT_TRUE(opened) << error;
+        InstallAudio(engine, std::move(opened));
+    }
+    Engine engine;
+};
+} // namespace
+
 // The reference tone that scripts/make_sounds.py writes: half a second of 440 Hz through OGG Vorbis.
 TEST(SdlAudioBackend, DecodesOurOggToneAtItsLengthAndPitch) {
     Engine engine;
     std::string error;
     auto backend = SdlAudioBackend::Open(engine, error);
     ASSERT_TRUE(backend) << error;
-    std::ifstream file(PVGAME_TEST_DIR "/../assets/sounds/tone_a440.ogg", std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const std::vector<std::uint8_t> bytes = ReadBytes(PVGAME_TEST_DIR "/../assets/sounds/tone_a440.ogg");
     ASSERT_FALSE(bytes.empty());
 
     DecodedSound sound;
@@ -47,13 +66,8 @@ TEST(SdlAudioBackend, DecodesOurOggToneAtItsLengthAndPitch) {
 }
 
 // A source's clip on a mixer channel of its own: playing, looping, stopped.
-TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
-    Engine engine;
-    engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
+TEST_F(SdlAudioBackendInEngine, SourcesPlayAndStopTheirClips) {
     std::string error;
-    auto opened = SdlAudioBackend::Open(engine, error);
-    ASSERT_TRUE(opened) << error;
-    InstallAudio(engine, std::move(opened));
     AudioClip* tone = engine.Assets().Load<AudioClip>("assets/sounds/tone_a440.ogg", &error);
     ASSERT_TRUE(tone) << error;
 
@@ -73,13 +87,8 @@ TEST(SdlAudioBackend, SourcesPlayAndStopTheirClips) {
 // Every sound file of ours (assets/sounds, sounds/): SDL_mixer decodes it, at the length that the
 // headless reader of its header gives the clip, so the window plays what the recording backend
 // stands in for.
-TEST(SdlAudioBackend, EverySoundOfOursDecodesAtItsLength) {
-    Engine engine;
-    engine.Scenes().SetDataFolder(PVGAME_TEST_DIR "/..");
+TEST_F(SdlAudioBackendInEngine, EverySoundOfOursDecodesAtItsLength) {
     std::string error;
-    auto opened = SdlAudioBackend::Open(engine, error);
-    ASSERT_TRUE(opened) << error;
-    InstallAudio(engine, std::move(opened));
     const std::filesystem::path project = PVGAME_TEST_DIR "/..";
     int files = 0;
     for (const char* folder : {"assets/sounds", "sounds"})
@@ -90,10 +99,8 @@ TEST(SdlAudioBackend, EverySoundOfOursDecodesAtItsLength) {
             const std::string path = std::filesystem::relative(entry.path(), project).string();
             const AudioClip* clip = engine.Assets().Load<AudioClip>(path, &error);
             ASSERT_TRUE(clip) << path << ": " << error;
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
             DecodedSound sound;
-            ASSERT_TRUE(SdlAudioBackend::Decode(bytes, sound, error)) << path << ": " << error;
+            ASSERT_TRUE(SdlAudioBackend::Decode(ReadBytes(entry.path()), sound, error)) << path << ": " << error;
             EXPECT_NEAR(sound.Seconds(), clip->length, 0.02) << path;
             EXPECT_GT(sound.Seconds(), 0.03) << path;
         }
