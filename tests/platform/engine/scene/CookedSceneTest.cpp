@@ -106,6 +106,13 @@ protected:
         for (const Transform* root : engine.Scenes().Active().Roots()) Describe(*root, "", out);
         return out;
     }
+    // An empty folder of the test's own for scene files it writes.
+    static std::filesystem::path FreshFolder(const std::string& name) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
     std::vector<std::string> CookedLinesSince(std::size_t mark) {
         std::vector<std::string> lines;
         for (const auto& line : engine.GetLog().LinesSince(mark))
@@ -155,9 +162,7 @@ TEST_F(CookedSceneTest, ACookedLoadBuildsWhatComposingBuilds) {
 }
 
 TEST_F(CookedSceneTest, ChangingAFileOfTheSceneComposesItAgainAndRewritesTheCookedFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pvgame_cooked_test_files";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = FreshFolder("pvgame_cooked_test_files");
     const std::string a = (dir / "A.json").string(), b = (dir / "B.json").string();
     WriteFile(a, R"({"objects": [{"id": "b", "place": "B.json"}]})");
     WriteFile(b, R"({"objects": [{"id": "g", "components": [{"type": "Health", "fields": {"lives": 2}}]}]})");
@@ -262,9 +267,7 @@ TEST_F(CookedSceneTest, ADamagedCookedFileIsPassedOverWithOneLineAndWrittenAgain
 }
 
 TEST_F(CookedSceneTest, AFaultInAPlacedFileNamesTheChainOfFilesAfterACookedLoad) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pvgame_cooked_test_fault";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = FreshFolder("pvgame_cooked_test_fault");
     const std::string a = (dir / "A.json").string(), b = (dir / "B.json").string();
     WriteFile(a, R"({"objects": [{"id": "b", "place": "B.json"}]})");
     WriteFile(b, R"({"objects": [{"name": "Lamp", "components": [{"type": "Health", "fields": {"lives": "x"}}]}]})");
