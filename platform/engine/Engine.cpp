@@ -257,9 +257,45 @@ void Engine::ApplyActivityChanges(std::span<GameObject* const> changed) {
     CallActivityCallbacks(changed);
 }
 
+namespace {
+[[gnu::always_inline]] inline void FetchLines(const void* at, std::size_t bytes) {
+    const auto* first = static_cast<const char*>(at);
+    for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(first + line);
+}
+
+// Starts reading the roots of a scene that the walk setting their flags reaches soon after `at`:
+// a loaded scene's objects were built long before and are out of the caches.
+[[gnu::always_inline]] inline void FetchRootsAhead(std::span<Transform* const> roots, std::size_t at) {
+    constexpr std::size_t kTransformAhead = 8, kObjectAhead = 4;
+    if (at + kTransformAhead < roots.size()) FetchLines(roots[at + kTransformAhead], sizeof(Transform));
+    if (at + kObjectAhead < roots.size()) {
+        const Transform& root = *roots[at + kObjectAhead]; // fetched four steps ago
+        FetchLines(&root.GetGameObject(), sizeof(GameObject));
+        for (const Transform* child : root.Children()) FetchLines(child, sizeof(Transform));
+    }
+}
+
+// Starts reading the objects and components that the activity callbacks reach soon after `at`.
+[[gnu::always_inline]] inline void FetchAhead(std::span<GameObject* const> changed, std::size_t at) {
+    // The object eight places on, and the components of the one four places on (whose object
+    // was fetched four steps ago). A destroyed object's memory stays until the end of the frame,
+    // as the callbacks' own check of each object relies on.
+    constexpr std::size_t kObjectAhead = 8, kComponentsAhead = 4;
+    if (at + kObjectAhead < changed.size()) FetchLines(changed[at + kObjectAhead], sizeof(GameObject));
+    if (at + kComponentsAhead < changed.size())
+        for (const auto& component : changed[at + kComponentsAhead]->Components()) FetchLines(component.get(), 128);
+}
+} // namespace
+
 void Engine::CallActivityCallbacks(std::span<GameObject* const> changed) {
-    // Flags are final for the whole subtree before the first callback, so callbacks see them all.
-    for (GameObject* o : changed) {
+    // Flags are final for the whole list before the first callback, so callbacks see them all.
+    // A scene coming to life lists thousands of objects the loader built long before, out of the
+    // caches by now: those a few places on are fetched while the earlier ones are called.
+    constexpr std::size_t kFetchAheadFrom = 64;
+    const bool fetchAhead = changed.size() >= kFetchAheadFrom;
+    for (std::size_t at = 0; at < changed.size(); ++at) {
+        if (fetchAhead) FetchAhead(changed, at);
+        GameObject* o = changed[at];
         const Ref<GameObject> alive(o);
         if (!alive) continue;
         if (o->IsActiveInHierarchy()) {
@@ -331,9 +367,16 @@ void Engine::CompactLists() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
-    const std::vector<Transform*> roots(scene.Roots().begin(), scene.Roots().end());
-    for (Transform* root : roots)
-        if (Ref<Transform>(root)) ApplyHierarchyActivity(root->GetGameObject());
+    // The whole scene at once: every flag is set and every object indexed before the first
+    // callback, so that a callback finds any object of the scene, and the index grows once.
+    ArenaVector<GameObject*> changed;
+    changed.reserve(scene.ObjectCount());
+    const std::span<Transform* const> roots = scene.Roots();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        FetchRootsAhead(roots, i);
+        CollectChanged(roots[i]->GetGameObject(), true, changed);
+    }
+    ApplyActivityChanges(changed);
 }
 
 void Engine::UnloadScene(Scene& scene) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -427,6 +428,8 @@ void SceneDocument::Recycle() noexcept {
     if (!poolClosed_) {
         try {
             const std::scoped_lock lock(pool_.mutex);
+            // A kept text keeps its characters, at its whole capacity (see TextBuffer).
+            text_.resize(text_.capacity());
             Keep(pool_.texts, text_, text_.capacity());
             Keep(pool_.nodes, nodes_, nodes_.capacity() * sizeof(Node));
         } catch (...) {
@@ -441,7 +444,7 @@ void SceneDocument::Recycle() noexcept {
 template <typename Buffer>
 void SceneDocument::Keep(std::vector<Buffer>& pool, Buffer& buffer, std::size_t bytes) {
     if (bytes < kMinPooledBytes || bytes > kMaxPooledBytes) return;
-    buffer.clear();
+    if constexpr (!std::is_same_v<Buffer, std::string>) buffer.clear();
     if (pool.size() < kPooled) return pool.push_back(std::move(buffer));
     // A full pool keeps the larger buffers: they are the ones that cost pages.
     auto smallest = std::min_element(pool.begin(), pool.end(),
@@ -468,6 +471,10 @@ std::string SceneDocument::TextBuffer(std::size_t size) {
         const std::scoped_lock lock(pool_.mutex);
         buffer = TakeLargest(pool_.texts);
     }
+    // A kept buffer still holds its last text: cutting it to the size costs nothing, where
+    // clearing it and filling it with zeros would write the whole text once more before the file
+    // is read over it. One too small is not copied into a larger one.
+    if (buffer.capacity() < size) buffer = std::string();
     buffer.resize(size);
     return buffer;
 }

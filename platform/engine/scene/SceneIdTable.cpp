@@ -16,31 +16,34 @@ std::uint64_t SceneIdTable::HashOf(std::string_view id) {
     return h;
 }
 
-std::uint64_t SceneIdTable::HeadOf(std::string_view id) {
-    std::uint64_t head = 0;
-    std::memcpy(&head, id.data(), std::min(id.size(), kHeadSize));
-    return head;
-}
-
-SceneIdTable::Slot SceneIdTable::Key(std::uint64_t hash, std::string_view id) {
-    Slot key;
-    key.head = HeadOf(id);
-    key.hash = static_cast<std::uint16_t>(hash >> 48);
-    key.length = static_cast<std::uint8_t>(std::min<std::size_t>(id.size(), 255));
+SceneIdKey SceneIdTable::KeyOf(std::string_view id) {
+    SceneIdKey key;
+    key.hash = HashOf(id);
+    std::memcpy(&key.head, id.data(), std::min(id.size(), kHeadSize));
+    key.chars = id.data();
+    key.length = static_cast<std::uint32_t>(id.size());
     return key;
 }
 
-const SceneIdTable::Slot& SceneIdTable::SlotOf(std::uint64_t hash, std::string_view id) const {
+SceneIdTable::Slot SceneIdTable::SlotFor(const SceneIdKey& key) {
+    Slot slot;
+    slot.head = key.head;
+    slot.hash = static_cast<std::uint16_t>(key.hash >> 48);
+    slot.length = static_cast<std::uint8_t>(std::min<std::uint32_t>(key.length, 255));
+    return slot;
+}
+
+const SceneIdTable::Slot& SceneIdTable::SlotOf(const SceneIdKey& key) const {
     const std::size_t mask = slots_.size() - 1;
-    const Slot key = Key(hash, id);
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot wanted = SlotFor(key);
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (!slot.record) return slot;
-        if (slot.hash != key.hash || slot.length != key.length || slot.head != key.head) continue;
-        if (id.size() <= kHeadSize) return slot; // the slot holds all of the id
+        if (slot.hash != wanted.hash || slot.length != wanted.length || slot.head != wanted.head) continue;
+        if (key.length <= kHeadSize) return slot; // the slot holds all of the id
         const Record& record = records_[slot.record - 1];
-        if (record.length == id.size() &&
-            std::memcmp(record.id + kHeadSize, id.data() + kHeadSize, id.size() - kHeadSize) == 0)
+        if (record.length == key.length &&
+            std::memcmp(record.id + kHeadSize, key.chars + kHeadSize, key.length - kHeadSize) == 0)
             return slot;
     }
 }
@@ -64,34 +67,23 @@ void SceneIdTable::Rehash(std::size_t slotCount) {
     }
 }
 
-SceneIdTable::Slot& SceneIdTable::SlotWithRecord(std::string_view id) {
+const SceneTarget* SceneIdTable::Add(const SceneIdKey& key, const SceneTarget& target) {
     if ((records_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 32 : slots_.size() * 2);
-    const std::uint64_t hash = HashOf(id);
-    Slot& slot = SlotOf(hash, id);
-    if (slot.record) return slot;
+    Slot& slot = SlotOf(key);
+    if (slot.record) return &records_[slot.record - 1].target;
     Record& record = records_.emplace_back();
-    record.id = id.data();
-    record.length = static_cast<std::uint32_t>(id.size());
-    slot = Key(hash, id);
+    record.target = target;
+    record.id = key.chars;
+    record.length = key.length;
+    slot = SlotFor(key);
     slot.record = static_cast<std::uint32_t>(records_.size());
-    return slot;
-}
-
-const SceneTarget* SceneIdTable::Add(std::string_view id, const SceneTarget& target) {
-    Slot& slot = SlotWithRecord(id);
-    SceneTarget& held = records_[slot.record - 1].target;
-    if (slot.given) return &held;
-    slot.given = true;
-    held = target;
     return nullptr;
 }
 
-std::uint32_t SceneIdTable::Refer(std::string_view id) { return SlotWithRecord(id).record - 1; }
-
-const SceneTarget* SceneIdTable::Find(std::string_view id) const {
+const SceneTarget* SceneIdTable::Find(const SceneIdKey& key) const {
     if (slots_.empty()) return nullptr;
-    const Slot& slot = SlotOf(HashOf(id), id);
-    return slot.given ? &records_[slot.record - 1].target : nullptr;
+    const Slot& slot = SlotOf(key);
+    return slot.record ? &records_[slot.record - 1].target : nullptr;
 }
 
 } // namespace pv

@@ -240,7 +240,7 @@ void SceneLoader::ReadIdentity(ObjectEntry& entry, const ObjectMembers& members)
     if (SceneJson parent = members[kParent]; parent && !parent.IsNull()) {
         if (!parent.IsString() || parent.String().empty())
             Fail(&entry, nullptr, Expect("parent", "the id of another object, or null", parent));
-        entry.parent = parent;
+        entry.parent = SceneIdTable::KeyOf(parent.String());
     }
     if (!entry.id.empty())
         RegisterId(entry.id, {entry.object, nullptr, nullptr, {}, static_cast<std::uint32_t>(entries_.size() - 1)},
@@ -340,24 +340,28 @@ void SceneLoader::RegisterId(std::string_view id, SceneTarget target, const Obje
 // Hierarchy -----------------------------------------------------------------------------------
 
 void SceneLoader::ResolveParents() {
-    for (ObjectEntry& entry : entries_) {
-        if (!entry.parent) continue;
-        const std::string_view id = entry.parent.String();
-        const SceneTarget* target = ids_.Find(id);
-        if (!target) Fail(&entry, nullptr, fmt::format("parent {} does not exist", QuotedText::Single(id)));
-        if (target->component)
-            Fail(&entry, nullptr,
-                 fmt::format("parent {} is the id of a component, not of an object", QuotedText::Single(id)));
-        const ObjectEntry& parent = entries_[target->entry];
-        if (parent.isTemplate != entry.isTemplate)
-            Fail(&entry, nullptr,
-                 entry.isTemplate
-                     ? fmt::format("parent {} is a scene object; a template's parent must be a template",
-                                   QuotedText::Single(id))
-                     : fmt::format("parent {} is a template; a scene object's parent must be a scene object",
-                                   QuotedText::Single(id)));
-        entry.parentEntry = target->entry;
-    }
+    std::vector<std::uint32_t> children;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].parent.length) children.push_back(static_cast<std::uint32_t>(i));
+    ids_.FindMany(
+        children.size(), [&](std::size_t i) -> const SceneIdKey& { return entries_[children[i]].parent; },
+        [&](std::size_t i, const SceneTarget* target) { SetParent(entries_[children[i]], target); });
+}
+
+void SceneLoader::SetParent(ObjectEntry& entry, const SceneTarget* target) {
+    const std::string_view id = entry.parent.Id();
+    if (!target) Fail(&entry, nullptr, fmt::format("parent {} does not exist", QuotedText::Single(id)));
+    if (target->component)
+        Fail(&entry, nullptr,
+             fmt::format("parent {} is the id of a component, not of an object", QuotedText::Single(id)));
+    const ObjectEntry& parent = entries_[target->entry];
+    if (parent.isTemplate != entry.isTemplate)
+        Fail(&entry, nullptr,
+             entry.isTemplate ? fmt::format("parent {} is a scene object; a template's parent must be a template",
+                                            QuotedText::Single(id))
+                              : fmt::format("parent {} is a template; a scene object's parent must be a scene object",
+                                            QuotedText::Single(id)));
+    entry.parentEntry = target->entry;
 }
 
 void SceneLoader::CheckForCycles() const {
@@ -379,7 +383,7 @@ void SceneLoader::CheckForCycles() const {
             chain += entries_[at].id;
             const ObjectEntry& entry = entries_[at];
             Fail(&entry, nullptr,
-                 fmt::format("parent {} makes a cycle: {}", QuotedText::Single(entry.parent.String()), chain));
+                 fmt::format("parent {} makes a cycle: {}", QuotedText::Single(entry.parent.Id()), chain));
         }
         for (std::size_t i : path) state[i] = kDone;
     }
@@ -473,7 +477,7 @@ bool SceneLoader::ReadReferences(std::uint32_t entryIndex, std::uint32_t compone
         }
         std::string_view id;
         if (!SceneFieldWriter::TryRefId(ref, id)) return false;
-        laterRefs_.push_back({&handle, componentClass, ids_.Refer(id), later});
+        laterRefs_.push_back({&handle, componentClass, SceneIdTable::KeyOf(id), later});
         return true;
     };
     bool fits = true;
@@ -517,34 +521,21 @@ bool SceneLoader::Resolve(const SceneTarget* target, const ClassInfo* componentC
 }
 
 void SceneLoader::SetReferenceFields() {
-    // In file order; a reference that does not resolve goes to the writer with its whole field,
-    // which gives the message. The records and fields of the references a few places on are
-    // fetched ahead: they lie anywhere in the scene, and waiting for each in turn would be most of
-    // the time this takes.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < kAhead && i < laterRefs_.size(); ++i) ids_.FetchRecord(laterRefs_[i].record);
-    std::size_t waiting = 0;
-    for (std::uint32_t f = 0; f < laterFields_.size(); ++f) {
-        const LaterField& later = laterFields_[f];
-        const ObjectEntry& entry = entries_[later.entry];
-        const ComponentEntry& component = components_[later.component];
-        if (later.whole) {
-            while (waiting < laterRefs_.size() && laterRefs_[waiting].field == f) ++waiting;
-            WriteField(entry, component, *later.field, later.value);
-            continue;
-        }
-        for (; waiting < laterRefs_.size() && laterRefs_[waiting].field == f; ++waiting) {
-            const LaterRef& ref = laterRefs_[waiting];
-            if (waiting + kAhead < laterRefs_.size()) {
-                ids_.FetchRecord(laterRefs_[waiting + kAhead].record);
-                __builtin_prefetch(laterRefs_[waiting + kAhead].handle, 1);
-            }
-            if (Resolve(ids_.At(ref.record), ref.componentClass, *ref.handle)) continue;
-            WriteField(entry, component, *later.field, later.value);
-            while (waiting < laterRefs_.size() && laterRefs_[waiting].field == f) ++waiting;
-            break;
-        }
-    }
+    // Every reference first, in file order, in one pass over the ids that fetches ahead (the
+    // targets lie anywhere in the scene); the fields ahead are fetched for their writes too. A
+    // reference that does not resolve hands its whole field to the writer, which gives the message.
+    constexpr std::size_t kAhead = 32;
+    ids_.FindMany(
+        laterRefs_.size(), [&](std::size_t i) -> const SceneIdKey& { return laterRefs_[i].id; },
+        [&](std::size_t i, const SceneTarget* target) {
+            if (i + kAhead < laterRefs_.size()) __builtin_prefetch(laterRefs_[i + kAhead].handle, 1);
+            const LaterRef& ref = laterRefs_[i];
+            LaterField& later = laterFields_[ref.field];
+            if (!later.whole && !Resolve(target, ref.componentClass, *ref.handle)) later.whole = true;
+        });
+    // Then, in file order, the fields the writer sets: the first that fails is the file's message.
+    for (const LaterField& later : laterFields_)
+        if (later.whole) WriteField(entries_[later.entry], components_[later.component], *later.field, later.value);
 }
 
 void SceneLoader::WriteField(const ObjectEntry& entry, const ComponentEntry& component, const FieldInfo& field,

@@ -49,7 +49,7 @@ private:
         std::uint32_t firstComponent = 0; ///< its components' place in components_
         std::size_t item = 0;             ///< position in its list, for messages about objects without an id
         std::string_view id;
-        SceneJson parent;
+        SceneIdKey parent; ///< of the parent's id; empty for a top-level object
         std::size_t parentEntry = kNoEntry;
     };
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
@@ -66,7 +66,7 @@ private:
     struct LaterRef {
         Handle* handle;                  ///< in the field
         const ClassInfo* componentClass; ///< of a component reference; null for an object reference
-        std::uint32_t record;            ///< of its id in ids_
+        SceneIdKey id;                   ///< the id it names
         std::uint32_t field;             ///< its field in laterFields_
     };
     /// A component class as this file names it, found by name once per file.
@@ -96,7 +96,9 @@ private:
     void ReadComponent(ObjectEntry& entry, SceneJson item, std::size_t index);
     const ClassInfo* FindClass(std::string_view name);
     void RegisterId(std::string_view id, SceneTarget target, const ObjectEntry& entry, const ComponentEntry* component);
+    /// Finds every object's parent, in file order.
     void ResolveParents();
+    void SetParent(ObjectEntry& entry, const SceneTarget* target);
     void CheckForCycles() const;
     void LinkParents();
     void SetPlainFields(std::size_t entryIndex);

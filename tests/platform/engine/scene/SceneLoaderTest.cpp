@@ -141,6 +141,31 @@ TEST_F(SceneLoaderTest, ObjectsComeToLifeInHierarchyOrderAndInactiveOnesOnlyWhen
     EXPECT_NE(engine.Find("HiddenChild"), nullptr);
 }
 
+// Looks an object up by name when it is created, and notes what it found.
+class Looker : public Behaviour {
+public:
+    std::string look;
+    static void Bind(ClassBuilder<Looker>& c) { c.Field("look", &Looker::look); }
+    void OnCreate() override {
+        const GameObject* found = GetEngine().Find(look);
+        GetEngine().GetLog().Info("rec " + look + (found && found->IsActiveInHierarchy() ? ":found" : ":missing"));
+    }
+};
+
+// A scene comes to life as a whole: before the first callback every object of it is active and
+// can be found, whichever root it is under and wherever it is in the file.
+TEST_F(SceneLoaderTest, EveryObjectOfALoadedSceneCanBeFoundFromTheFirstCallback) {
+    engine.Classes().Register<Looker>("Looker");
+    const auto file = std::filesystem::path(testing::TempDir()) / "scene-loader-looks.json";
+    std::ofstream(file, std::ios::binary) << R"({"objects": [
+        {"id": "a", "name": "A", "components": [{"type": "Looker", "fields": {"look": "C"}}]},
+        {"id": "b", "name": "B", "components": [{"type": "Looker", "fields": {"look": "A"}}]},
+        {"id": "c", "name": "C", "parent": "b"}]})";
+    std::string error;
+    ASSERT_TRUE(engine.Scenes().LoadFileNow(file.string(), error)) << error;
+    EXPECT_EQ(RecordedCalls(engine.GetLog()), (Journal{"C:found", "A:found"}));
+}
+
 TEST_F(SceneLoaderTest, TemplatesStayOutOfTheHierarchyAndSpawnCopiesWhoseReferencesPointIntoTheCopy) {
     LoadGood();
     const Scene& scene = engine.Scenes().Active();
