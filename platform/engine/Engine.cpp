@@ -287,14 +287,13 @@ namespace {
 }
 } // namespace
 
+template <bool kFetchAhead>
 void Engine::CallActivityCallbacks(std::span<GameObject* const> changed) {
     // Flags are final for the whole list before the first callback, so callbacks see them all.
     // A scene coming to life lists thousands of objects the loader built long before, out of the
     // caches by now: those a few places on are fetched while the earlier ones are called.
-    constexpr std::size_t kFetchAheadFrom = 64;
-    const bool fetchAhead = changed.size() >= kFetchAheadFrom;
     for (std::size_t at = 0; at < changed.size(); ++at) {
-        if (fetchAhead) FetchAhead(changed, at);
+        if constexpr (kFetchAhead) FetchAhead(changed, at);
         GameObject* o = changed[at];
         const Ref<GameObject> alive(o);
         if (!alive) continue;
@@ -376,7 +375,8 @@ void Engine::ActivateScene(Scene& scene) {
         FetchRootsAhead(roots, i);
         CollectChanged(roots[i]->GetGameObject(), true, changed);
     }
-    ApplyActivityChanges(changed);
+    index_.Update(changed);
+    CallActivityCallbacks<true>(changed);
 }
 
 void Engine::UnloadScene(Scene& scene) {

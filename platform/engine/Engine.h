@@ -195,7 +195,9 @@ private:
     void CollectChanged(GameObject& root, bool parentActive, ArenaVector<GameObject*>& changed);
     /// Index and call back objects whose active-in-hierarchy flag has just changed.
     void ApplyActivityChanges(std::span<GameObject* const> changed);
-    /// The callbacks of those objects, once they are indexed.
+    /// The callbacks of those objects, once they are indexed; for a scene coming to life (many
+    /// objects, out of the caches) those a few places on are fetched ahead.
+    template <bool kFetchAhead = false>
     void CallActivityCallbacks(std::span<GameObject* const> changed);
     /// Disables every component of an object that has just left the hierarchy, and stops its routines.
     void DisableAll(GameObject& object);
