@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures/SceneTestClasses.h"
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
@@ -139,6 +140,49 @@ TEST_F(SceneLoaderTest, ObjectsComeToLifeInHierarchyOrderAndInactiveOnesOnlyWhen
     EXPECT_EQ(RecordedCalls(engine.GetLog(), mark),
               (Journal{"hidden:Create", "hidden:Enable", "hiddenChild:Create", "hiddenChild:Enable"}));
     EXPECT_NE(engine.Find("HiddenChild"), nullptr);
+}
+
+// References and parents are found many at a time once the file is read: in a file with far more
+// of them than are fetched ahead at once, each still reaches its own target, and the first one
+// that names no id is the message.
+TEST_F(SceneLoaderTest, ManyReferencesAndParentsEachReachTheirOwnTarget) {
+    constexpr int kObjects = 300;
+    const auto targetOf = [](int i) { return (i * 37 + 11) % kObjects; };
+    const auto write = [&](int missingAt) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < kObjects; ++i) {
+            const std::string target = i == missingAt ? "nowhere" : fmt::format("o{}", targetOf(i));
+            text += fmt::format(
+                R"({}{{"id": "o{}", "name": "N{}", {}"components": [{{"type": "Health", "id": "health-of-object-{}"}},)"
+                R"({{"type": "Patrol", "fields": {{"target": {{"ref": "{}"}}, "health": {{"ref": "health-of-object-{}"}},)"
+                R"("stops": [{{"ref": "o{}"}}, {{"ref": "o{}"}}]}}}}]}})",
+                i ? "," : "", i, i, i % 3 ? fmt::format(R"("parent": "o{}", )", i - i % 3) : "", i, target, targetOf(i),
+                (i + 1) % kObjects, kObjects - 1 - i);
+        }
+        return text + "]}";
+    };
+    const auto file = std::filesystem::path(testing::TempDir()) / "scene-loader-many-refs.json";
+    std::ofstream(file, std::ios::binary) << write(-1);
+    std::string error;
+    ASSERT_TRUE(engine.Scenes().LoadFileNow(file.string(), error)) << error;
+    for (int i = 0; i < kObjects; ++i) {
+        SCOPED_TRACE(i);
+        const Patrol& patrol = Only<Patrol>(fmt::format("N{}", i));
+        ASSERT_NE(patrol.target.Get(), nullptr);
+        EXPECT_EQ(patrol.target->Name(), fmt::format("N{}", targetOf(i)));
+        ASSERT_NE(patrol.health.Get(), nullptr);
+        EXPECT_EQ(patrol.health->GetGameObject().Name(), fmt::format("N{}", targetOf(i)));
+        ASSERT_EQ(patrol.stops.size(), 2u);
+        EXPECT_EQ(patrol.stops[0]->Name(), fmt::format("N{}", (i + 1) % kObjects));
+        EXPECT_EQ(patrol.stops[1]->Name(), fmt::format("N{}", kObjects - 1 - i));
+        const Transform* parent = patrol.GetTransform().Parent();
+        EXPECT_EQ(parent ? parent->GetGameObject().Name() : "", i % 3 ? fmt::format("N{}", i - i % 3) : "");
+    }
+
+    std::ofstream(file, std::ios::binary) << write(250);
+    EXPECT_FALSE(engine.Scenes().LoadFileNow(file.string(), error));
+    EXPECT_NE(error.find("object 'N250' (id o250), component Patrol"), std::string::npos) << error;
+    EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
 }
 
 // Looks an object up by name when it is created, and notes what it found.
