@@ -87,8 +87,26 @@ void RetargetValue(void* field, const TypeDesc& type, const detail::CopyMap& map
 
 GameObject& ObjectCopier::CopyTree(const GameObject& original, Transform* parent, Scene& scene,
                                    detail::CopyMap& map) const {
-    // Depth first, children in order, as a recursion would copy them, but with neither the call
-    // stack nor a list of originals to copy: a hierarchy may be deeper than the stack, and a spawn
+    return CopyNested(original, parent, scene, map, 0);
+}
+
+GameObject& ObjectCopier::CopyNested(const GameObject& original, Transform* parent, Scene& scene, detail::CopyMap& map,
+                                     int depth) const {
+    if (depth >= kNestedDepth) [[unlikely]]
+        return CopyDeep(original, parent, scene, map);
+    // The next original comes from the original's own list of children, so that finding it does
+    // not wait on the copy just made (the deep walk reads the way on from the copies).
+    GameObject& copy = CopyObject(original, parent, scene, map);
+    Transform* const to = &copy.GetTransform();
+    for (const Transform* child : original.GetTransform().children_)
+        CopyNested(child->GetGameObject(), to, scene, map, depth + 1);
+    return copy;
+}
+
+GameObject& ObjectCopier::CopyDeep(const GameObject& original, Transform* parent, Scene& scene,
+                                   detail::CopyMap& map) const {
+    // Depth first, children in order, as the nested copy goes, but with neither the call stack
+    // nor a list of originals to copy: a hierarchy may be deeper than the stack, and a spawn
     // should not allocate for its walk. The copies show the way: the copy of an original's parent
     // is the copy's parent, and the children that copy has so far say which original comes next.
     const Transform* from = &original.GetTransform();

@@ -30,6 +30,12 @@ public:
     static void RetargetReferences(const detail::CopyMap& map);
 
 private:
+    /// Levels copied by nested calls; below them the copy goes on without the call stack.
+    static constexpr int kNestedDepth = 32;
+
+    GameObject& CopyNested(const GameObject& original, Transform* parent, Scene& scene, detail::CopyMap& map,
+                           int depth) const;
+    GameObject& CopyDeep(const GameObject& original, Transform* parent, Scene& scene, detail::CopyMap& map) const;
     /// One object and its components, linked under parent.
     GameObject& CopyObject(const GameObject& original, Transform* parent, Scene& scene, detail::CopyMap& map) const;
     void CopyComponents(const GameObject& original, GameObject& copy, detail::CopyMap& map) const;

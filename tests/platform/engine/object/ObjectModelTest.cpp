@@ -122,6 +122,33 @@ TEST_F(ObjectModelTest, SpawnCopiesABranchingTreeInHierarchyOrderAndUnderItsOwnP
     EXPECT_EQ(roots.size(), 2u); // the original and the first copy
 }
 
+// The copy is made by nested calls for the first levels and without the call stack below them:
+// a tree that branches on both sides of that line, with a reference down across it.
+TEST_F(ObjectModelTest, SpawnCopiesATreeThatBranchesAcrossTheNestedLevelsWhole) {
+    GameObject& root = engine.CreateObject("root");
+    Guard& guard = root.Add<Guard>();
+    GameObject* at = &root;
+    for (int level = 1; level <= 40; ++level) {
+        GameObject& next = engine.CreateObject("n" + std::to_string(level), &at->GetTransform());
+        if (level >= 28 && level <= 36) { // side branches around the depth where the walk changes
+            GameObject& side = engine.CreateObject("s" + std::to_string(level), &at->GetTransform());
+            engine.CreateObject("t" + std::to_string(level), &side.GetTransform());
+            guard.target = &side;
+        }
+        at = &next;
+    }
+    const std::string shape = Shape(root.GetTransform());
+
+    GameObject& copy = engine.Spawn(root);
+    EXPECT_EQ(Shape(copy.GetTransform()), shape);
+    std::string path;
+    for (int level = 1; level <= 35; ++level) path += "n" + std::to_string(level) + "/";
+    const Transform* deepSide = copy.GetTransform().Find(path + "s36");
+    ASSERT_NE(deepSide, nullptr);
+    EXPECT_EQ(copy.Get<Guard>()->target.Get(), &deepSide->GetGameObject());
+    EXPECT_EQ(engine.Scenes().Active().ObjectCount(), static_cast<std::size_t>(2 * (1 + 40 + 2 * 9)));
+}
+
 // Bigger than a spawn's first table and than an object's inline component slots: both grow.
 TEST_F(ObjectModelTest, SpawnOfALargeTemplateKeepsComponentOrderReferencesAndInactiveParts) {
     GameObject& templ = engine.CreateTemplate("Squad");
