@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -124,21 +126,32 @@ void Report(benchmark::State& state, const SceneFile& file) {
     state.counters["MB"] = static_cast<double>(file.text.size()) / 1e6;
 }
 
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The whole load into the active scene, as a scene manager load does it; the engine is made and
-// torn down outside the timing.
+// torn down outside the timing. A load that meets memory the system has not given the process
+// yet pays a page fault per 4 KB (page_faults, per load).
 void LoadScene(benchmark::State& state, const SceneFile& file) {
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
         RegisterBenchClasses(*engine);
         std::string error;
+        const long faultsBefore = PageFaults();
         state.ResumeTiming();
         if (!engine->Scenes().LoadFileNow(file.path, error)) state.SkipWithError(error.c_str());
         state.PauseTiming();
+        faults += PageFaults() - faultsBefore;
         engine.reset();
         state.ResumeTiming();
     }
     Report(state, file);
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.counters["us_per_object"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) / 1e6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -54,7 +54,16 @@ void SceneIdTable::Reserve(std::size_t count) {
     if (wanted > slots_.size()) Rehash(wanted);
 }
 
+void SceneIdTable::Clear() {
+    slots_.clear();
+    records_.clear();
+}
+
 void SceneIdTable::Rehash(std::size_t slotCount) {
+    if (records_.empty()) { // nothing to move: the kept memory is reused
+        slots_.assign(slotCount, Slot{});
+        return;
+    }
     std::vector<Slot> old(slotCount);
     old.swap(slots_);
     const std::size_t mask = slotCount - 1;

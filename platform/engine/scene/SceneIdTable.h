@@ -44,6 +44,11 @@ class SceneIdTable {
 public:
     /// Makes room for this many ids without growing.
     void Reserve(std::size_t count);
+    /// Forgets every id, keeping the memory for the next file.
+    void Clear();
+    std::size_t CapacityBytes() const {
+        return slots_.capacity() * sizeof(Slot) + records_.capacity() * sizeof(Record);
+    }
     /// Gives an id its target; when it is taken, returns the target that has it and changes nothing.
     const SceneTarget* Add(std::string_view id, const SceneTarget& target) { return Add(KeyOf(id), target); }
     const SceneTarget* Add(const SceneIdKey& key, const SceneTarget& target);

@@ -68,6 +68,49 @@ std::array<SceneJson, N> SceneLoader::Members(SceneJson object, const std::array
     return values;
 }
 
+// Working lists -------------------------------------------------------------------------------
+
+SceneLoader::KeptLists SceneLoader::kept_;
+
+SceneLoader::SceneLoader(Engine& engine, std::string fileLabel)
+    : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {
+    TakeKeptLists();
+}
+
+SceneLoader::~SceneLoader() { KeepLists(); }
+
+void SceneLoader::TakeKeptLists() {
+    const std::scoped_lock lock(kept_.mutex);
+    entries_ = std::move(kept_.entries);
+    components_ = std::move(kept_.components);
+    laterFields_ = std::move(kept_.laterFields);
+    laterRefs_ = std::move(kept_.laterRefs);
+    ids_ = std::move(kept_.ids);
+}
+
+void SceneLoader::KeepLists() noexcept {
+    // What a failed load built is dropped here, as it would be with the lists.
+    entries_.clear();
+    components_.clear();
+    laterFields_.clear();
+    laterRefs_.clear();
+    ids_.Clear();
+    const std::size_t bytes =
+        entries_.capacity() * sizeof(ObjectEntry) + components_.capacity() * sizeof(ComponentEntry) +
+        laterFields_.capacity() * sizeof(LaterField) + laterRefs_.capacity() * sizeof(LaterRef) + ids_.CapacityBytes();
+    if (bytes > kMaxKeptBytes) return; // an outsized scene's lists are not held for the next one
+    try {
+        const std::scoped_lock lock(kept_.mutex);
+        kept_.entries = std::move(entries_);
+        kept_.components = std::move(components_);
+        kept_.laterFields = std::move(laterFields_);
+        kept_.laterRefs = std::move(laterRefs_);
+        kept_.ids = std::move(ids_);
+    } catch (...) {
+        // Keeping is only a saving: lists that cannot be kept are freed.
+    }
+}
+
 // Entry points ---------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::Parse(Engine& engine, const std::string& file, std::string& error) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +85,10 @@ private:
     /// Runs a load; any exception becomes the one error line and a null scene.
     static std::unique_ptr<Scene> Guarded(const std::string& label, std::string& error,
                                           const std::function<std::unique_ptr<Scene>()>& load);
-    SceneLoader(Engine& engine, std::string fileLabel)
-        : engine_(engine), label_(std::move(fileLabel)), writer_(engine, ids_) {}
+    SceneLoader(Engine& engine, std::string fileLabel);
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
 
     std::unique_ptr<Scene> Build(SceneJson root, std::string sceneName);
     void ReadList(SceneJson root, std::string_view key, bool templates);
@@ -123,6 +126,22 @@ private:
     [[noreturn]] void Fail(const ObjectEntry* entry, const ComponentEntry* component, std::string_view what) const;
     /// Like Fail, for a message that starts with the field ("field maxHealth: expected float, ...").
     [[noreturn]] void FailField(const ObjectEntry& entry, const ComponentEntry* component, std::string_view what) const;
+
+    /// The working lists of a load, kept from one load for the next. A large scene fills megabytes
+    /// of them; given back to the system between loads, they would come back as fresh pages, each
+    /// one a page fault on its first write.
+    struct KeptLists {
+        std::mutex mutex;
+        std::vector<ObjectEntry> entries;
+        std::vector<ComponentEntry> components;
+        std::vector<LaterField> laterFields;
+        std::vector<LaterRef> laterRefs;
+        SceneIdTable ids;
+    };
+    static constexpr std::size_t kMaxKeptBytes = std::size_t{64} << 20;
+    static KeptLists kept_;
+    void TakeKeptLists();
+    void KeepLists() noexcept;
 
     Engine& engine_;
     std::string label_;

@@ -183,6 +183,21 @@ TEST_F(SceneLoaderTest, ManyReferencesAndParentsEachReachTheirOwnTarget) {
     EXPECT_FALSE(engine.Scenes().LoadFileNow(file.string(), error));
     EXPECT_NE(error.find("object 'N250' (id o250), component Patrol"), std::string::npos) << error;
     EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+
+    // The loader keeps its lists from file to file, never their content: the ids of the files
+    // before are unknown to the next, and a small file after a large one loads as it would alone.
+    std::string small = R"({"objects": [{"id": "o7", "name": "Small", "components": [{"type": "Patrol", "fields": )"
+                        R"({"target": {"ref": "o7"}, "stops": [{"ref": "o5"}]}}]}]})";
+    EXPECT_EQ(SceneLoader::ParseText(engine, small, "scenes/Small.json", error), nullptr);
+    EXPECT_NE(error.find("no object or component has the id 'o5'"), std::string::npos) << error;
+    small.replace(small.find("o5"), 2, "o7");
+    std::ofstream(file, std::ios::binary) << small;
+    ASSERT_TRUE(engine.Scenes().LoadFileNow(file.string(), error)) << error;
+    const Patrol& patrol = Only<Patrol>("Small");
+    EXPECT_EQ(patrol.target.Get(), &patrol.GetGameObject());
+    ASSERT_EQ(patrol.stops.size(), 1u);
+    EXPECT_EQ(patrol.stops[0].Get(), &patrol.GetGameObject());
+    EXPECT_EQ(engine.Find("N5"), nullptr);
 }
 
 // Looks an object up by name when it is created, and notes what it found.
