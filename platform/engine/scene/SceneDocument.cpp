@@ -428,8 +428,9 @@ void SceneDocument::Recycle() noexcept {
     if (!poolClosed_) {
         try {
             const std::scoped_lock lock(pool_.mutex);
-            // A kept text keeps its characters, at its whole capacity (see TextBuffer).
-            text_.resize(text_.capacity());
+            // A kept text keeps its characters and its length (see TextBuffer). Growing it to its
+            // whole room here would write zeros over the rest of it at every load of a file
+            // smaller than the largest one read: 8 MB a load for a 1k-object scene after a large one.
             Keep(pool_.texts, text_, text_.capacity());
             Keep(pool_.nodes, nodes_, nodes_.capacity() * sizeof(Node));
         } catch (...) {
@@ -473,7 +474,8 @@ std::string SceneDocument::TextBuffer(std::size_t size) {
     }
     // A kept buffer still holds its last text: cutting it to the size costs nothing, where
     // clearing it and filling it with zeros would write the whole text once more before the file
-    // is read over it. One too small is not copied into a larger one.
+    // is read over it; only a file longer than that text has zeros written past it. One too small
+    // is not copied into a larger one.
     if (buffer.capacity() < size) buffer = std::string();
     buffer.resize(size);
     return buffer;
