@@ -42,15 +42,8 @@ void* ComponentArena::AllocateFromAnotherBlock(SizeClass& cls, std::size_t piece
         block->live = 0;
         block->Restart();
     }
-    cls.current = block; // the one it replaces is used up: it is listed again once a piece of it is freed
-    ++block->live;
-    if (FreeNode* node = block->free) {
-        block->free = node->next;
-        return node;
-    }
-    void* memory = block->cursor;
-    block->cursor += pieceBytes;
-    return memory;
+    cls.current = block;         // the one it replaces is used up: it is listed again once a piece of it is freed
+    return Allocate(pieceBytes); // from the new current block, which has a free piece or room
 }
 
 void ComponentArena::ReleasedOutsideCurrent(Block& block) noexcept {
